@@ -1,0 +1,22 @@
+#pragma once
+// Message boxes and input boxes. The program asks through this interface only, so that
+// tests answer the boxes from a script (ScriptedPrompter).
+
+#include <QString>
+
+namespace velm {
+
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+// Values as the original runtime numbers them.
+enum class MsgResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual MsgResult message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) = 0;
+    // The typed text; the empty text when the user cancels, as the original input box does.
+    virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+};
+
+}  // namespace velm

@@ -1,0 +1,61 @@
+// Runs the tests with a QApplication on the offscreen platform; every test gets its own
+// temporary folder as working directory.
+#include "common/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velm::test {
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
+QString g_startDir;
+
+class PerTestFolder : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_dir = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(g_dir->path());
+        for (const auto& hook : startHooks())
+            hook(g_dir->path());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const auto& hook : endHooks())
+            hook();
+        QDir::setCurrent(g_startDir);
+        g_dir.reset();
+    }
+};
+}  // namespace
+
+QString tempDir() { return g_dir ? g_dir->path() : QDir::tempPath(); }
+
+std::vector<std::function<void(const QString&)>>& startHooks()
+{
+    static std::vector<std::function<void(const QString&)>> h;
+    return h;
+}
+
+std::vector<std::function<void()>>& endHooks()
+{
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+
+}  // namespace velm::test
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    velm::test::g_startDir = QDir::currentPath();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new velm::test::PerTestFolder);
+    return RUN_ALL_TESTS();
+}

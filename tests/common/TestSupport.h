@@ -1,0 +1,19 @@
+#pragma once
+// Helpers shared by the tests.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace velm::test {
+
+// The current test's own temporary folder (also the working directory during the test).
+QString tempDir();
+
+// Called with the test's folder before every test, and after every test; support code
+// registers here what each test needs fresh (settings file, scripted boxes, ...).
+std::vector<std::function<void(const QString&)>>& startHooks();
+std::vector<std::function<void()>>& endHooks();
+
+}  // namespace velm::test
