@@ -1,11 +1,33 @@
 #include "shell/Session.h"
 
+#include "platform/Connection.h"
+#include "platform/FileOps.h"
+#include "platform/Settings.h"
+#include "platform/UserInfo.h"
+
 #include <QProgressBar>
 
 namespace velm {
 
 Session::Session() = default;
 Session::~Session() = default;
+
+QString Session::BENUTZER() const { return UserInfo::userName(); }
+
+QString Session::DATENBANKPFAD() const { return Settings::databaseFolder(); }
+
+void Session::setDATENBANKPFAD(const QString& folder) { Settings::setDatabaseFolder(folder); }
+
+QString Session::XMDBPFAD() const
+{
+    const QString a = FileOps::parentFolder(programFolder) + QStringLiteral("/BENUTZER");
+    if (!FileOps::folderExists(a))
+        FileOps::createFolder(a, true);
+    const QString b = a + QLatin1Char('/') + BENUTZER();
+    if (!FileOps::folderExists(b))
+        FileOps::createFolder(b, true);
+    return b + QLatin1Char('/') + programTitle() + QStringLiteral(".mdb");
+}
 
 void Session::setProgress(int value) const
 {

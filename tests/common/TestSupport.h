@@ -16,4 +16,7 @@ QString tempDir();
 std::vector<std::function<void(const QString&)>>& startHooks();
 std::vector<std::function<void()>>& endHooks();
 
+// Installs the per-test folder and the fresh platform state; the test main calls it once.
+void installTestSupport();
+
 }  // namespace velm::test

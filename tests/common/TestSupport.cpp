@@ -1,8 +1,9 @@
-// Runs the tests with a QApplication on the offscreen platform; every test gets its own
-// temporary folder as working directory.
+// Every test gets its own temporary folder as working directory, and fresh platform state.
 #include "common/TestSupport.h"
 
-#include <QApplication>
+#include "common/FreshPlatform.h"
+#include "common/ScriptedBoxes.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -48,14 +49,12 @@ std::vector<std::function<void()>>& endHooks()
     return h;
 }
 
-}  // namespace velm::test
-
-int main(int argc, char** argv)
+void installTestSupport()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    velm::test::g_startDir = QDir::currentPath();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new velm::test::PerTestFolder);
-    return RUN_ALL_TESTS();
+    g_startDir = QDir::currentPath();
+    installFreshPlatform();
+    installScriptedBoxes();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolder);
 }
+
+}  // namespace velm::test

@@ -1,0 +1,102 @@
+// Writing and reading back 10,000 test rows through Recordset, beside the same work done with
+// bare prepared SQLite statements; both in one transaction on the same kind of file.
+#include "common/FixtureDb.h"
+#include "platform/Connection.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct BenchDb {
+    QTemporaryDir dir;
+    velm::Connection cnn;
+    BenchDb()
+    {
+        const QString path = velm::test::createDatabase(dir.path() + QStringLiteral("/bench.mdb"), QStringLiteral("project"));
+        cnn.open(velm::Connection::connectionText(path));
+    }
+};
+
+void BM_Db_Recordset_WriteRead10k(benchmark::State& state)
+{
+    BenchDb db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.cnn.execute(QStringLiteral("DELETE FROM [E2]"));
+        state.ResumeTiming();
+        {
+            velm::Transaction t(db.cnn);
+            velm::Recordset rs = db.cnn.openRecordset(QStringLiteral("SELECT * FROM [E2] WHERE [ID]=? ORDER BY [VNR]"), {velm::Variant::lng(1)});
+            for (int i = 0; i < kRows; ++i) {
+                rs.addNew();
+                rs.setField(0, velm::Variant::lng(1));
+                rs.setField(1, velm::Variant::integer(std::int16_t(i % 30000)));
+                rs.setField(2, velm::Variant::string(QStringLiteral("B%1").arg(i % 50)));
+                for (int c = 3; c < 11; ++c)
+                    rs.setField(c, velm::Variant::single(float(i) * 0.5f + float(c)));
+                rs.update();
+            }
+            t.commit();
+        }
+        double sum = 0;
+        velm::Recordset rs = db.cnn.openRecordset(QStringLiteral("SELECT * FROM [E2] WHERE [ID]=? ORDER BY [VNR]"), {velm::Variant::lng(1)});
+        for (; !rs.eof(); rs.moveNext()) {
+            sum += rs.field(1).toDouble() + double(rs.field(2).toString().size());
+            for (int c = 3; c < 11; ++c)
+                sum += rs.field(c).toDouble();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Db_Recordset_WriteRead10k)->Unit(benchmark::kMillisecond);
+
+void BM_Db_Bare_WriteRead10k(benchmark::State& state)
+{
+    BenchDb db;
+    sqlite3* h = db.cnn.handle();
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_stmt* sel = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO [E2] ([ID],[VNR],[CKENN],[MC],[M3],[T1],[MW],[VC],[M2],[M1],[T2]) VALUES (?,?,?,?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
+    sqlite3_prepare_v2(h, "SELECT * FROM [E2] WHERE [ID]=? ORDER BY [VNR]", -1, &sel, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(h, "DELETE FROM [E2]", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            sqlite3_bind_int(ins, 1, 1);
+            sqlite3_bind_int(ins, 2, i % 30000);
+            const QByteArray ken = QStringLiteral("B%1").arg(i % 50).toUtf8();
+            sqlite3_bind_text(ins, 3, ken.constData(), int(ken.size()), SQLITE_TRANSIENT);
+            for (int c = 3; c < 11; ++c)
+                sqlite3_bind_double(ins, c + 1, double(float(i) * 0.5f + float(c)));
+            if (sqlite3_step(ins) != SQLITE_DONE)
+                state.SkipWithError("insert failed");
+            sqlite3_reset(ins);
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        double sum = 0;
+        sqlite3_bind_int(sel, 1, 1);
+        while (sqlite3_step(sel) == SQLITE_ROW) {
+            sum += sqlite3_column_double(sel, 1) + double(sqlite3_column_bytes(sel, 2));
+            for (int c = 3; c < 11; ++c)
+                sum += double(float(sqlite3_column_double(sel, c)));
+        }
+        sqlite3_reset(sel);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_finalize(sel);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Db_Bare_WriteRead10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
