@@ -556,27 +556,33 @@ QRect FlexGrid::cellRect(int row, int col) const
     return QRect(table_->viewport()->mapTo(this, r.topLeft()), r.size());
 }
 
+void FlexGrid::showCurrentCell()
+{
+    if (rows_ > 0 && cols_ > 0 && (!RowIsVisible(row_) || !ColIsVisible(col_)))
+        ensureVisible(row_, col_);
+}
+
 double FlexGrid::CellLeft()
 {
-    ensureVisible(row_, col_);
+    showCurrentCell();
     return cellRect(row_, col_).x() * twipsPerPixelX();
 }
 
 double FlexGrid::CellTop()
 {
-    ensureVisible(row_, col_);
+    showCurrentCell();
     return cellRect(row_, col_).y() * twipsPerPixelY();
 }
 
 double FlexGrid::CellWidth()
 {
-    ensureVisible(row_, col_);
+    showCurrentCell();
     return cellRect(row_, col_).width() * twipsPerPixelX();
 }
 
 double FlexGrid::CellHeight()
 {
-    ensureVisible(row_, col_);
+    showCurrentCell();
     return cellRect(row_, col_).height() * twipsPerPixelY();
 }
 

@@ -70,7 +70,7 @@ public:
     bool ColIsVisible(int col) const;
 
     // Geometry of the current cell inside its grid lines, in twips from the top-left corner
-    // of the grid control. Reading one brings the current cell into view.
+    // of the grid control. Reading one scrolls a current cell that is out of view into view.
     double CellLeft();
     double CellTop();
     double CellWidth();
@@ -184,6 +184,7 @@ private:
     void moveCurrent(int row, int col, bool extend, bool scrollIntoView);
     void setSelection(int row, int col, int rowSel, int colSel);
     void ensureVisible(int row, int col);
+    void showCurrentCell();
     bool cellAt(const QPoint& gridPos, int& row, int& col) const;
     QPointF toTwips(const QPoint& gridPos) const;
 
