@@ -129,8 +129,32 @@ QPainter& PainterSurface::painter()
             throw VbError(482, QStringLiteral("Druckerfehler"));
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        // The raster engine strokes thin lines about three times faster inside a clip.
+        painter_.setClipRect(QRect(0, 0, dev->width(), dev->height()));
+        penSet_ = brushSet_ = false;
+        fontSet_ = nullptr;
     }
     return painter_;
+}
+
+void PainterSurface::usePen(QPainter& p, VbColor color)
+{
+    if (penSet_ && penColor_ == color && penWidth_ == drawWidth() && penStyle_ == drawStyle())
+        return;
+    p.setPen(pen(color));
+    penSet_ = true;
+    penColor_ = color;
+    penWidth_ = drawWidth();
+    penStyle_ = drawStyle();
+}
+
+void PainterSurface::useBrush(QPainter& p, const QBrush& b)
+{
+    if (brushSet_ && brush_ == b)
+        return;
+    p.setBrush(b);
+    brush_ = b;
+    brushSet_ = true;
 }
 
 QFont PainterSurface::qfontFor(const Font& f) const { return cached(f).font; }
@@ -162,8 +186,11 @@ const PainterSurface::CachedFont& PainterSurface::cached(const Font& f) const
     cf->font.setKerning(false);
     cf->font.setStyleStrategy(QFont::PreferDefault);
     cf->metrics = std::make_unique<QFontMetrics>(cf->font);
-    if (fonts_.size() >= 32)
+    if (fonts_.size() >= 32) {
+        if (fontSet_ == &fonts_.front()->font)
+            fontSet_ = nullptr;
         fonts_.erase(fonts_.begin());
+    }
     fonts_.push_back(std::move(cf));
     lastFont_ = fonts_.size() - 1;
     return *fonts_.back();
@@ -189,7 +216,6 @@ QPen PainterSurface::pen(VbColor color) const
         case drawstyle::DashDotDot: p.setStyle(Qt::DashDotDotLine); break;
         default: break;
         }
-        p.setCapStyle(Qt::FlatCap);
     } else {
         p.setCapStyle(Qt::RoundCap);
         p.setJoinStyle(Qt::RoundJoin);
@@ -215,7 +241,7 @@ QBrush PainterSurface::fillBrush() const
 void PainterSurface::deviceLine(double x1, double y1, double x2, double y2, VbColor color)
 {
     QPainter& p = painter();
-    p.setPen(pen(color));
+    usePen(p, color);
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
@@ -225,11 +251,11 @@ void PainterSurface::deviceBox(double x1, double y1, double x2, double y2, VbCol
     const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
     if (filledWithColor) {
         p.fillRect(r, toQColor(color));
-        p.setPen(pen(color));
-        p.setBrush(Qt::NoBrush);
+        usePen(p, color);
+        useBrush(p, QBrush(Qt::NoBrush));
     } else {
-        p.setPen(pen(color));
-        p.setBrush(fillBrush());
+        usePen(p, color);
+        useBrush(p, fillBrush());
     }
     p.drawRect(r);
 }
@@ -238,10 +264,10 @@ void PainterSurface::deviceEllipse(double cx, double cy, double rx, double ry, V
                                    std::optional<double> start, std::optional<double> end)
 {
     QPainter& p = painter();
-    p.setPen(pen(color));
+    usePen(p, color);
     const QRectF rect(cx - rx, cy - ry, 2 * rx, 2 * ry);
     if (!start && !end) {
-        p.setBrush(fillBrush());
+        useBrush(p, fillBrush());
         p.drawEllipse(rect);
         return;
     }
@@ -267,9 +293,9 @@ void PainterSurface::deviceEllipse(double cx, double cy, double rx, double ry, V
         path.lineTo(cx, cy);
     if (pieStart && pieEnd) {
         path.closeSubpath();
-        p.setBrush(fillBrush());
+        useBrush(p, fillBrush());
     } else {
-        p.setBrush(Qt::NoBrush);
+        useBrush(p, QBrush(Qt::NoBrush));
     }
     p.drawPath(path);
 }
@@ -278,6 +304,7 @@ void PainterSurface::devicePoint(double x, double y, VbColor color)
 {
     QPainter& p = painter();
     const QColor c = toQColor(color);
+    penSet_ = brushSet_ = false;
     if (drawWidth() <= 1) {
         p.setPen(QPen(c, 1));
         p.drawPoint(QPointF(x, y));
@@ -296,10 +323,19 @@ void PainterSurface::deviceText(double x, double y, const QString& text)
     const CachedFont& cf = cached(*fontObject());
     const QString s = shown(cf, text);
     QPainter& p = painter();
-    p.setFont(cf.font);
+    if (fontSet_ != &cf.font) {
+        p.setFont(cf.font);
+        fontSet_ = &cf.font;
+    }
     if (!fontTransparent())
         p.fillRect(QRectF(x, y, cf.metrics->horizontalAdvance(s), cf.metrics->height()), toQColor(backColor()));
-    p.setPen(toQColor(foreColor()));
+    // Text takes the pen's colour only; a transparent draw style does not hide it.
+    if (drawStyle() == drawstyle::Transparent) {
+        p.setPen(toQColor(foreColor()));
+        penSet_ = false;
+    } else {
+        usePen(p, foreColor());
+    }
     p.drawText(QPointF(x, y + cf.metrics->ascent()), s);
 }
 
@@ -333,6 +369,8 @@ void PainterSurface::deviceTextOut(int px, int py, const QString& text, const Lo
     if (s.isEmpty())
         return;
     const QFontMetrics fm(qf);
+    penSet_ = brushSet_ = false;
+    fontSet_ = nullptr;
     p.save();
     p.translate(px, py);
     p.rotate(-lf.escapement / 10.0);

@@ -77,6 +77,9 @@ private:
     const CachedFont& cached(const Font& f) const;
     QPen pen(VbColor color) const;
     QBrush fillBrush() const;
+    // Sets the pen of the open painter unless it is the one set last.
+    void usePen(QPainter& p, VbColor color);
+    void useBrush(QPainter& p, const QBrush& b);
     QString shown(const CachedFont& cf, const QString& text) const;
 
     QImage* image_ = nullptr;
@@ -86,6 +89,13 @@ private:
     QPainter painter_;
     mutable std::vector<std::unique_ptr<CachedFont>> fonts_;
     mutable std::size_t lastFont_ = 0;
+    // What the open painter holds (valid while it stays open).
+    bool penSet_ = false;
+    VbColor penColor_ = 0;
+    int penWidth_ = 0, penStyle_ = 0;
+    bool brushSet_ = false;
+    QBrush brush_;
+    mutable const QFont* fontSet_ = nullptr;
 };
 
 }  // namespace velm

@@ -63,7 +63,6 @@ bool ErrorScope::report(const VbError& e)
 {
     ++failures_;
     last_ = e;
-    hasLast_ = true;
     const QString text = formatter_ ? formatter_(e) : defaultText(e);
     const MsgResult r = prompter_.message(text, buttons_, icon_, title_);
     if (r == MsgResult::Cancel || r == MsgResult::No || r == MsgResult::Abort)

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace velm {
@@ -75,7 +76,7 @@ public:
     bool cancelled() const { return cancelled_; }
     bool failed() const { return failures_ > 0; }
     int failures() const { return failures_; }
-    const VbError* lastError() const { return hasLast_ ? &last_ : nullptr; }
+    const VbError* lastError() const { return last_ ? &*last_ : nullptr; }
 
     // Shows the box for an error caught elsewhere; true when the user chose Cancel.
     bool report(const VbError& e);
@@ -91,8 +92,7 @@ private:
     Formatter formatter_;
     bool cancelled_ = false;
     int failures_ = 0;
-    bool hasLast_ = false;
-    VbError last_{0, {}};
+    std::optional<VbError> last_;
 };
 
 }  // namespace velm
