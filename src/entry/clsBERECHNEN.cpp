@@ -1,0 +1,154 @@
+#include "entry/clsBERECHNEN.h"
+
+#include "data/clsDATEN.h"
+#include "entry/WaterDensity.h"
+#include "platform/Connection.h"
+#include "platform/DoEvents.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
+#include "platform/VbError.h"
+#include "shell/Session.h"
+
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+namespace velm {
+
+namespace {
+
+using Value = std::optional<float>;  // nullopt: unknown (empty input or not computable)
+
+// Rounds a result to single precision as it is stored; a value beyond it is an overflow.
+float toSingle(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        throw VbError(vberr::Overflow);
+    return static_cast<float>(v);
+}
+
+Variant stored(const Value& v) { return v ? Variant::single(*v) : Variant::null(); }
+
+struct Test {
+    Value MC, VC, M1, M2, T2;
+    Value MS, MW, VW, VS, RHS;
+};
+
+}  // namespace
+
+clsBERECHNEN::clsBERECHNEN(Session& session) : session_(session) {}
+
+bool clsBERECHNEN::BERECHNUNG()
+{
+    ErrorScope scope(session_.prompter(), QStringLiteral("Auswerten/Neuberechnen"), QStringLiteral("VB-Fehler:"));
+
+    session_.setProgress(0);
+
+    std::int32_t id = 0;
+    std::shared_ptr<Connection> conn;
+    if (!scope.step([&] {
+            clsDATEN e2(session_);  // default binding: the first active record
+            id = e2.ESPIDW();
+            conn = e2.connection();
+            if (!conn)
+                throw VbError(vberr::ObjectRequired);
+        }))
+        return false;
+    if (!conn)
+        return false;  // no database to work on; the box has been shown
+
+    // Inputs of every test, by test number; a test number without a row has empty inputs.
+    std::vector<Test> tests;
+    bool stopped = false;
+    if (!scope.step([&] {
+            Recordset rs = conn->openRecordset(
+                QStringLiteral("SELECT [VNR], [MC], [VC], [M1], [M2], [T2] FROM [E2] WHERE [ID]=? ORDER BY [VNR]"),
+                {Variant::lng(id)});
+            tests.assign(1, Test{});
+            for (; !rs.eof(); rs.moveNext()) {
+                const Variant number = rs.field(0);
+                if (number.isNull())
+                    continue;  // not a test of the grid
+                std::int16_t vnr = -1;
+                if (!scope.step([&] { vnr = number.toInteger(); })) {
+                    stopped = true;
+                    return;
+                }
+                if (vnr < 0)
+                    continue;  // not a test number of the grid (or it could not be read)
+                if (static_cast<std::size_t>(vnr) >= tests.size())
+                    tests.resize(static_cast<std::size_t>(vnr) + 1);
+                Test& t = tests[static_cast<std::size_t>(vnr)];
+                Value* inputs[] = {&t.MC, &t.VC, &t.M1, &t.M2, &t.T2};
+                for (int c = 0; c < 5; ++c) {
+                    const Variant v = rs.field(c + 1);
+                    if (v.isNull() || v.isEmpty())
+                        continue;
+                    if (!scope.step([&] { *inputs[c] = v.toSingle(); })) {
+                        stopped = true;
+                        return;
+                    }
+                }
+            }
+        }) || stopped)
+        return false;
+
+    session_.setProgress(40);
+
+    for (Test& t : tests) {
+        const bool ok = scope.step([&] {
+            if (t.MC && t.M2)
+                t.MS = toSingle(double(*t.M2) - double(*t.MC));
+        }) && scope.step([&] {
+            if (t.M1 && t.M2)
+                t.MW = toSingle(double(*t.M1) - double(*t.M2));
+        }) && scope.step([&] {
+            if (!t.T2)
+                return;
+            const float density = WASSERDICHTE(session_.prompter(), *t.T2);
+            if (t.MW && density != 0.0f)
+                t.VW = toSingle(double(*t.MW) / double(density));
+        }) && scope.step([&] {
+            if (t.VC && t.VW)
+                t.VS = toSingle(double(*t.VC) - double(*t.VW));
+        }) && scope.step([&] {
+            if (t.MS && t.VS && *t.VS != 0.0f)
+                t.RHS = toSingle(double(*t.MS) / double(*t.VS));
+        });
+        if (!ok)
+            return false;
+    }
+
+    session_.setProgress(60);
+
+    // One transaction: Cancel in an error box leaves A2 as it was.
+    std::optional<Transaction> tx;
+    if (!scope.step([&] { tx.emplace(*conn); }))
+        return false;
+    if (!tx)
+        return false;  // nothing can be written; the box has been shown
+    const QString update = QStringLiteral(
+        "UPDATE [A2] SET [VNR]=?, [MS]=?, [MW]=?, [VW]=?, [VS]=?, [RHS]=? WHERE [ID]=? AND [VNR]=?");
+    const QString insert = QStringLiteral(
+        "INSERT INTO [A2] ([ID], [VNR], [MS], [MW], [VW], [VS], [RHS]) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        const Test& t = tests[i];
+        const Variant vnr = Variant::integer(static_cast<std::int16_t>(i));
+        if (!scope.step([&] {
+                const int changed = conn->execute(update, {vnr, stored(t.MS), stored(t.MW), stored(t.VW),
+                                                           stored(t.VS), stored(t.RHS), Variant::lng(id), vnr});
+                if (changed == 0)
+                    conn->execute(insert, {Variant::lng(id), vnr, stored(t.MS), stored(t.MW), stored(t.VW),
+                                           stored(t.VS), stored(t.RHS)});
+            }))
+            return false;
+        doEvents();
+    }
+    if (!scope.step([&] { tx->commit(); }))
+        return false;
+
+    session_.setProgress(100);
+    return true;
+}
+
+}  // namespace velm

@@ -1,0 +1,405 @@
+#include "entry/mdiEINGABE.h"
+
+#include "data/clsDATEN.h"
+#include "entry/KeyPreview.h"
+#include "entry/WaterDensity.h"
+#include "grid/clsFLX.h"
+#include "platform/ComboBoxControl.h"
+#include "platform/Connection.h"
+#include "platform/FlexGrid.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBoxControl.h"
+#include "platform/Transaction.h"
+#include "platform/Twips.h"
+#include "platform/VbError.h"
+#include "platform/VbKeys.h"
+#include "shell/Session.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cfloat>
+#include <cmath>
+
+namespace velm {
+
+namespace {
+
+// The E2 column of each grid column.
+const std::array<QString, 10> kColumns = {
+    QStringLiteral("VNR"), QStringLiteral("CKENN"), QStringLiteral("MC"), QStringLiteral("M3"), QStringLiteral("T1"),
+    QStringLiteral("MW"),  QStringLiteral("VC"),    QStringLiteral("M2"), QStringLiteral("M1"), QStringLiteral("T2")};
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+}
+
+Variant texts(std::initializer_list<const char*> items)
+{
+    VariantArray a;
+    for (const char* s : items)
+        a.push_back(Variant::string(QString::fromUtf8(s)));
+    return Variant::array(std::move(a));
+}
+
+Variant integers(std::initializer_list<int> items)
+{
+    VariantArray a;
+    for (int i : items)
+        a.push_back(Variant::integer(static_cast<std::int16_t>(i)));
+    return Variant::array(std::move(a));
+}
+
+// A cell text as a number of single precision in the user's format.
+bool singleCell(const QString& text, float& out)
+{
+    double d = 0;
+    if (text.trimmed().isEmpty() || !parseNumber(text, d) || !std::isfinite(d) || std::fabs(d) > FLT_MAX)
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A value rounded to three decimals, as plain text in the user's format.
+QString threeDecimals(double v) { return numberToText(roundHalfEven(v, 3), true); }
+
+}  // namespace
+
+mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), session_(session)
+{
+    setObjectName(QStringLiteral("mdiEINGABE"));
+    setWindowTitle(QStringLiteral("Eingabe"));
+
+    fraKEN = new QGroupBox(this);
+    fraKEN->setObjectName(QStringLiteral("fraKEN"));
+    place(fraKEN, 0, 0, 10200, 1000);
+    lblKEN = new QLabel(QStringLiteral("Datensatz"), fraKEN);
+    place(lblKEN, 150, 400, 900, 285);
+    txtKEN = new TextBoxControl(fraKEN);
+    txtKEN->setObjectName(QStringLiteral("txtKEN"));
+    place(txtKEN, 1100, 340, 2800, 360);
+    lblKOM = new QLabel(QStringLiteral("Kommentar"), fraKEN);
+    place(lblKOM, 4150, 400, 1000, 285);
+    txtKOM = new TextBoxControl(fraKEN);
+    txtKOM->setObjectName(QStringLiteral("txtKOM"));
+    place(txtKOM, 5200, 340, 4850, 360);
+    lblKEN->setBuddy(txtKEN);
+    lblKOM->setBuddy(txtKOM);
+
+    SSTab = new QTabWidget(this);
+    SSTab->setObjectName(QStringLiteral("SSTab"));
+    place(SSTab, 0, 1500, 10200, 6500);
+    fraREITER = new QWidget;
+    fraREITER->setObjectName(QStringLiteral("fraREITER"));
+    SSTab->addTab(fraREITER, QStringLiteral("Meßwerte"));
+
+    msgFLX[0] = new FlexGrid(fraREITER);
+    msgFLX[0]->setObjectName(QStringLiteral("msgFLX"));
+    msgFLX[0]->setIndex(0);
+    place(msgFLX[0], 120, 120, 9750, 5000);
+    msgFLX[0]->setCols(10);
+    msgFLX[0]->setRows(2);
+    msgFLX[0]->setFixedRows(1);
+    msgFLX[0]->setFixedCols(0);
+    txtFLX[0] = new TextBoxControl(fraREITER);
+    txtFLX[0]->setObjectName(QStringLiteral("txtFLX"));
+    cboFLX[0] = new ComboBoxControl(fraREITER, 0);
+    cboFLX[0]->setObjectName(QStringLiteral("cboFLX"));
+    picFLX[0] = new PictureBox(fraREITER);
+    picFLX[0]->setObjectName(QStringLiteral("picFLX"));
+
+    const std::array<std::pair<QPushButton**, const char*>, 4> buttons = {
+        std::pair{&cmdH[0], "Zeile einfügen"}, {&cmdW[0], "Zeile entfernen"}, {&cmdK[0], "Kopieren"},
+        {&cmdE[0], "Einfügen"}};
+    double left = 120;
+    for (const auto& [button, text] : buttons) {
+        *button = new QPushButton(QString::fromUtf8(text), fraREITER);
+        (*button)->setAutoDefault(false);
+        place(*button, left, 5300, 1600, 400);
+        left += 1780;
+    }
+    cmdH[0]->setObjectName(QStringLiteral("cmdH"));
+    cmdW[0]->setObjectName(QStringLiteral("cmdW"));
+    cmdK[0]->setObjectName(QStringLiteral("cmdK"));
+    cmdE[0]->setObjectName(QStringLiteral("cmdE"));
+
+    resize(Twips::toPixels(10800), Twips::toPixels(8400));
+
+    // Loading: data-access objects, presets, grid, first tab, calibration.
+    E1_ = std::make_unique<clsDATEN>(session_);
+    E2_ = std::make_unique<clsDATEN>(session_);
+    E2_->setETABELLE(QStringLiteral("E2"));
+    loadPresets();
+    setUpGrid();
+    SSTab->setCurrentIndex(0);
+    calibrateContainers();
+
+    clsFLX& flx = FLX(0);
+    FlexGrid* grid = msgFLX[0];
+    connect(grid, &FlexGrid::clicked, this, [this] { calibrateContainers(); });  // after the commit
+    connect(grid, &FlexGrid::rowColChanged, this, [this] { calibrateContainers(); });
+    connect(cboFLX[0], &QComboBox::currentTextChanged, this, [this] { fillPresets(); });
+    connect(cmdH[0], &QPushButton::clicked, this, [&flx] {
+        flx.EINFUEGEN(0);
+        flx.ZEILEEINFUEGEN();
+    });
+    connect(cmdW[0], &QPushButton::clicked, this, [&flx] {
+        flx.EINFUEGEN(0);
+        flx.ZEILEENTFERNEN();
+    });
+    connect(cmdK[0], &QPushButton::clicked, this, [&flx] { flx.BEARBEITEN(-1, 0); });
+    connect(cmdE[0], &QPushButton::clicked, this, [&flx] { flx.EINFUEGEN(-1); });
+    txtKEN->installEventFilter(this);
+
+    keys_ = new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) { return onKey(target, e); });
+    arrange();
+}
+
+mdiEINGABE::~mdiEINGABE() = default;
+
+clsFLX& mdiEINGABE::FLX(int index) const { return *flx_.at(static_cast<std::size_t>(index)); }
+
+void mdiEINGABE::loadPresets()
+{
+    presets_ = std::make_unique<clsDATEN>(session_);
+    presetKEN_.assign(1, std::nullopt);
+    presetMC_.assign(1, 0.0f);
+    presetVC_.assign(1, 0.0f);
+    if (!session_.cnnX_V)
+        return;  // no presets database in this session
+    clsDATEN& v = *presets_;
+    v.setEBOV(true);
+    v.setETABELLE(Session::programTitle() + QStringLiteral("_V1"));
+    v.setESPID(QString());
+    std::int16_t largest = 0;
+    v.Index(nullptr, &largest, nullptr, QStringLiteral("ID"));
+    const std::size_t n = largest > 0 ? static_cast<std::size_t>(largest) + 1 : 1;
+    presetKEN_.assign(n, std::nullopt);
+    presetMC_.assign(n, 0.0f);
+    presetVC_.assign(n, 0.0f);
+    v.setESPID(QStringLiteral("ID"));
+    for (std::size_t id = 0; id < n; ++id) {
+        v.setESPIDW(static_cast<std::int32_t>(id));
+        Variant ken;
+        if (v.DTVV(QStringLiteral("CKENN"), ken) && !ken.isEmpty() && !ken.isNull() && !ken.toString().isEmpty())
+            presetKEN_[id] = ken.toString();
+        v.DTVS(QStringLiteral("MC"), presetMC_[id]);
+        v.DTVS(QStringLiteral("VC"), presetVC_[id]);
+    }
+    v.setESPID(QString());
+}
+
+void mdiEINGABE::setUpGrid()
+{
+    auto flx = std::make_unique<clsFLX>(session_);
+    flx->setEFLX(msgFLX[0]);
+    flx->setETXT(txtFLX[0]);
+    flx->setEPIC(picFLX[0]);
+    flx->setECBO(cboFLX[0]);
+
+    flx->setELSB(integers({15, 15, 15, 15, 15, 15, 15, 15, 15, 15}));
+    flx->setELST1(texts({"Vers.", "Beh.", "m{t,1}c", "m{t,1}3", "T{t,1}1", "m{t,1}w", "V{t,1}c", "m{t,1}2", "m{t,1}1",
+                         "T{t,1}2"}));
+    flx->setELST2(texts({"Nr.", "Kennz.", "[g]", "[g]", "[°C]", "[g]", "[cm³]", "[g]", "[g]", "[°C]"}));
+    flx->setELSTTT(texts({"Laufende Versuchsnummer", "Behälterkennzeichnung", "Behältermasse", "mw+mc",
+                          "Wassertemperatur bei Eichung des Behälters", "Wassermasse", "Behältervolumen", "ms+mc",
+                          "ms+mw+mc", "Wassertemperatur bei Versuchsdurchführung"}));
+    VariantArray containers;
+    for (const auto& ken : presetKEN_)
+        containers.push_back(Variant::string(ken.value_or(QString())));
+    flx->setELCBO(1, Variant::array(std::move(containers)));
+    flx->setELSTYP(integers({1, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
+    VariantArray formats = texts({"#0", "", "#0.000", "#0.000", "#0.0", "#0.000", "#0.000", "#0.000", "#0.000", "#0.0"})
+                               .items();
+    formats[1] = Variant();  // the container column has no format
+    flx->setELFORMAT(Variant::array(std::move(formats)));
+    flx->setELA(integers({1, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    flx->SCHRIFTEINSTELLUNGEN(QString(), 10, false, false, false, 0);
+    flx->BESCHRIFTEN();
+    flx->AKTUALISIEREN();
+    flx->routeEvents();
+    flx_.push_back(std::move(flx));
+}
+
+void mdiEINGABE::calibrateContainers()
+{
+    FlexGrid& g = *msgFLX[0];
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (!g.TextMatrix(r, 1).trimmed().isEmpty())
+            continue;  // a container of the presets
+        float mc = 0, m3 = 0, t1 = 0;
+        if (!singleCell(g.TextMatrix(r, 2), mc) || !singleCell(g.TextMatrix(r, 3), m3) ||
+            !singleCell(g.TextMatrix(r, 4), t1))
+            continue;
+        const float mw = static_cast<float>(double(m3) - double(mc));
+        g.setTextMatrix(r, 5, threeDecimals(mw));
+        const float density = WASSERDICHTE(session_.prompter(), t1);
+        if (density != 0.0f)
+            g.setTextMatrix(r, 6, threeDecimals(double(mw) / double(density)));
+    }
+}
+
+void mdiEINGABE::fillPresets()
+{
+    FlexGrid& g = *msgFLX[0];
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const QString container = g.TextMatrix(r, 1);
+        for (std::size_t id = 0; id < presetKEN_.size(); ++id) {
+            if (!presetKEN_[id] || *presetKEN_[id] != container)
+                continue;
+            g.setTextMatrix(r, 2, numberToText(presetMC_[id], true));
+            g.setTextMatrix(r, 6, numberToText(presetVC_[id], true));
+            for (int c : {3, 4, 5})
+                g.setTextMatrix(r, c, QString());
+        }
+    }
+}
+
+bool mdiEINGABE::OK(std::int32_t& AKTID)
+{
+    Prompter& prompter = session_.prompter();
+    if (txtKEN->text().trimmed().isEmpty()) {
+        prompter.message(QStringLiteral("Datensatzkennzeichnung fehlt!"), MsgButtons::Ok, MsgIcon::Exclamation,
+                         QStringLiteral("Datenfehler"));
+        return false;
+    }
+    {
+        // A cell still being edited belongs to the input; then the calibration.
+        ErrorScope prepare(prompter, QStringLiteral("OK"));
+        if (!prepare.step([&] { FLX(0).EINFUEGEN(0); }) || !prepare.step([&] { calibrateContainers(); }))
+            return false;
+    }
+
+    // One transaction: any failure leaves nothing of the save in the database.
+    ErrorScope scope(prompter, QStringLiteral("OK"));
+    std::optional<Transaction> tx;
+    bool ok = scope.step([&] {
+        const std::shared_ptr<Connection> conn = E1_->connection();
+        if (!conn || conn != E2_->connection())
+            throw VbError(vberr::ObjectRequired);
+        tx.emplace(*conn);
+    });
+    ok = ok && scope.step([&] { E1_->setESPIDW(AKTID); });
+    ok = ok && E1_->DFTT(QStringLiteral("KEN"), *txtKEN);
+    ok = ok && E1_->DFTT(QStringLiteral("KOM"), *txtKOM);
+    ok = ok && E1_->DVTB(QStringLiteral("AKT"), true);
+    ok = ok && scope.step([&] { E2_->setESPIDW(AKTID); });
+    for (int n = 0; ok && n < 10; ++n)
+        ok = E2_->DFTF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("VNR"));
+    ok = ok && !scope.failed() && scope.step([&] { tx->commit(); }) && !scope.failed();
+    if (!ok && tx && tx->active())
+        tx->rollback();
+    return ok;
+}
+
+bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
+{
+    ErrorScope scope(session_.prompter(), QStringLiteral("Datei/Öffnen"));
+    bool read = false;
+    if (!scope.step([&] { E1_->setESPIDW(AKTID); }) || !scope.step([&] { read = E1_->DTFT(QStringLiteral("KEN"), *txtKEN); }) ||
+        !read)
+        return false;
+    bool comment = true;
+    if (!scope.step([&] { comment = E1_->DTFT(QStringLiteral("KOM"), *txtKOM); }))
+        return false;
+    if (!scope.step([&] { E2_->setESPIDW(AKTID); }))
+        return false;
+    for (int n = 0; n < 10; ++n) {
+        read = false;
+        if (!scope.step([&] {
+                read = E2_->DTFF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("VNR"));
+            }) ||
+            !read)
+            return false;
+    }
+    if (!scope.step([&] { FLX(0).AKTUALISIEREN(); }))
+        return false;
+    return comment && !scope.failed();
+}
+
+bool mdiEINGABE::onKey(QWidget* target, QKeyEvent* e)
+{
+    const int code = vbKeyCode(*e);
+    const int shift = vbShift(e->modifiers());
+    if (code == 110 && !(shift & 6)) {
+        // The keypad's decimal key types the session's separator, whatever the keyboard gives.
+        const QString sep = session_.DEZIMALPUNKT.isEmpty() ? QString(sessionDecimalSeparator()) : session_.DEZIMALPUNKT;
+        KeyPreview::typeInstead(target, sep);
+        return true;
+    }
+    if (code == 81 && shift == 4) {  // Alt+Q
+        if (session_.mnuBEENDEN_Click)
+            QMetaObject::invokeMethod(this, [this] { session_.mnuBEENDEN_Click(); }, Qt::QueuedConnection);
+        return true;
+    }
+    if (code == 83 && shift == 2) {  // Ctrl+S: the main window saves the input
+        if (session_.stbMAIN_PanelClick)
+            QMetaObject::invokeMethod(this, [this] { session_.stbMAIN_PanelClick(8); }, Qt::QueuedConnection);
+        return true;
+    }
+    if ((code == 67 || code == 86) && shift == 2) {  // Ctrl+C, Ctrl+V in a grid
+        for (std::size_t i = 0; i < msgFLX.size(); ++i) {
+            if (target != msgFLX[i] && !msgFLX[i]->isAncestorOf(target))
+                continue;
+            if (code == 67)
+                FLX(static_cast<int>(i)).BEARBEITEN(-1, 0);
+            else
+                FLX(static_cast<int>(i)).EINFUEGEN(-1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool mdiEINGABE::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtKEN && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+            reason == Qt::ShortcutFocusReason)
+            checkIdentifier();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void mdiEINGABE::checkIdentifier()
+{
+    if (checkingIdentifier_ || !txtKEN->text().trimmed().isEmpty())
+        return;
+    checkingIdentifier_ = true;
+    session_.prompter().message(QStringLiteral("Datensatzkennzeichnung fehlt!"), MsgButtons::Ok, MsgIcon::Exclamation,
+                                QStringLiteral("Datenfehler"));
+    // The focus goes back once the change of focus that left the box has ended.
+    QMetaObject::invokeMethod(
+        txtKEN,
+        [this] {
+            txtKEN->setFocus(Qt::OtherFocusReason);
+            checkingIdentifier_ = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void mdiEINGABE::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    arrange();
+}
+
+void mdiEINGABE::arrange()
+{
+    if (isMinimized())
+        return;
+    const int frameHeight = fraKEN->height();
+    const int tabTop = static_cast<int>(std::lround(1.5 * frameHeight));
+    const int tabLeft = (width() - SSTab->width()) / 2;
+    SSTab->move(tabLeft, tabTop);
+    fraKEN->move(tabLeft, static_cast<int>(std::lround(tabTop - 1.15 * frameHeight)));
+}
+
+}  // namespace velm
