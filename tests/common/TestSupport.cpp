@@ -3,6 +3,7 @@
 
 #include "common/FreshPlatform.h"
 #include "common/ScriptedBoxes.h"
+#include "platform/VbError.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -47,6 +48,16 @@ std::vector<std::function<void()>>& endHooks()
 {
     static std::vector<std::function<void()>> h;
     return h;
+}
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 void installTestSupport()

@@ -16,6 +16,9 @@ QString tempDir();
 std::vector<std::function<void(const QString&)>>& startHooks();
 std::vector<std::function<void()>>& endHooks();
 
+// The number of the run-time error that f raises; 0 when it raises none.
+int errorOf(const std::function<void()>& f);
+
 // Installs the per-test folder and the fresh platform state; the test main calls it once.
 void installTestSupport();
 

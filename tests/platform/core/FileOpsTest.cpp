@@ -10,17 +10,9 @@
 
 using namespace velm;
 
-namespace {
+using velm::test::errorOf;
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+namespace {
 
 QString write(const QString& path, const QByteArray& content)
 {

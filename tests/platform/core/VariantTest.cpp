@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "platform/Variant.h"
 #include "platform/VbError.h"
 
@@ -5,19 +6,7 @@
 
 using namespace velm;
 
-namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
+using velm::test::errorOf;
 
 TEST(Variant, IntegerConversionRoundsHalvesToEven)
 {
