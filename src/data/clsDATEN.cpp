@@ -15,6 +15,7 @@
 #include "platform/VbError.h"
 #include "shell/Session.h"
 
+#include <cmath>
 #include <optional>
 
 namespace velm {
@@ -97,12 +98,21 @@ public:
     QString table() const { return Connection::quoteName(table_); }
 
     // A filter value as the column compares it: numbers, dates and Booleans by the column's
-    // rules (a number text in the session's form is a number), texts as texts.
+    // rules (a number text in the session's form is a number), texts as texts. A whole-number
+    // column is compared with the number itself when that is no whole number of the column's
+    // range: 2.5 is not rounded to 2, and 40000 against a 16-bit column finds no row.
     Variant filterValue(const QString& name, const Variant& v) const
     {
         const ColumnInfo& c = info(name);
         if (c.kind == ColumnKind::Text || c.kind == ColumnKind::Untyped || v.isNull())
             return v;
+        if ((c.kind == ColumnKind::Integer || c.kind == ColumnKind::Long) && !v.isEmpty()
+            && v.type() != VarType::Boolean && v.isNumberLike()) {
+            const double d = v.toDouble();
+            const double top = c.kind == ColumnKind::Integer ? 32767.0 : 2147483647.0;
+            if (d != std::trunc(d) || d < -top - 1 || d > top)
+                return Variant::dbl(d);
+        }
         return c.accept(v);
     }
 

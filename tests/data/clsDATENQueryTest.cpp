@@ -125,6 +125,41 @@ TEST_F(QueryTest, SearchOrderAndNothingFound)
     EXPECT_EQ(untouched, std::vector<std::int32_t>({42}));
 }
 
+TEST_F(QueryTest, NumbersAreComparedAsGivenNotRoundedToTheColumn)
+{
+    // Row set filters: a value that is no whole number of the column finds no row.
+    auto d = e2();
+    d->setESPIDW(2);
+    const std::vector<std::pair<Variant, float>> filters = {
+        {Variant::dbl(2.5), 0},       // not the row VNR 2
+        {Variant::lng(40000), 0},     // beyond the 16-bit column: no row, no failure
+        {Variant::string("3"), 13},   // a number text still selects by number
+        {Variant::dbl(3), 13},
+    };
+    for (const auto& [value, expected] : filters) {
+        float mc = 9;
+        EXPECT_TRUE(d->DTVS(QStringLiteral("MC"), mc, QStringLiteral("VNR"), value)) << value.debugText().toStdString();
+        EXPECT_EQ(mc, expected) << value.debugText().toStdString();
+    }
+
+    // Search comparisons against a fractional bound.
+    clsDATEN e1(session());
+    const std::vector<std::tuple<QString, std::vector<std::int32_t>>> searches = {
+        {"<", {0, 1, 2}},
+        {">=", {3, 5, 6, 7, 40000}},
+        {"<>", {0, 1, 2, 3, 5, 6, 7, 40000}},
+    };
+    for (const auto& [op, ids] : searches) {
+        std::vector<std::int32_t> found;
+        QString used = op;
+        EXPECT_TRUE(e1.IDKRIT(found, QStringLiteral("ID"), Variant::dbl(2.5), &used));
+        EXPECT_EQ(found, ids) << op.toStdString();
+    }
+    std::vector<std::int32_t> none{42};
+    EXPECT_FALSE(e1.IDKRIT(none, QStringLiteral("ID"), Variant::dbl(2.5)));
+    EXPECT_EQ(none, std::vector<std::int32_t>({42}));
+}
+
 // ---- Deleting --------------------------------------------------------------------------------
 
 TEST_F(QueryTest, DeleteTheRowSet)
