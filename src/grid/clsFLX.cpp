@@ -253,9 +253,7 @@ void clsFLX::setELST1(const Variant& captions)
     if (!es.step([&] { LST1 = captions; }))
         return;
     int cols = 0;
-    if (!es.step([&] { cols = grid().Cols(); }))
-        return;
-    if (grid().Rows() == 0)
+    if (!es.step([&] { cols = grid().Rows() == 0 ? 0 : grid().Cols(); }))
         return;
     for (int c = 0; c < cols; ++c)
         if (!es.step([&] { grid().setTextMatrix(0, c, element(LST1, c).toString()); }))
@@ -526,6 +524,8 @@ void clsFLX::AKTUALISIEREN()
             first = grid().FixedRows();
         }))
         return;
+    if (!FLX)
+        return;  // reported above
     FlexGrid& g = *FLX;
     for (int c = 0; c < cols; ++c) {
         if (!es.step([&] {
@@ -800,6 +800,9 @@ void clsFLX::EINFUEGEN(std::int16_t BOE)
     }
     if (BOE == -1) {
         es.step([&] {
+            // A disabled grid stands for no rows: what was pasted into it would never be saved.
+            if (!grid().Enabled())
+                return;
             const QString text = QGuiApplication::clipboard()->text();
             if (!text.isEmpty())
                 grid().setClip(text);
@@ -1083,6 +1086,7 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
     };
 
     qsizetype pos = 0;
+    int count = 0;
     while (pos < text.size()) {
         const qsizetype open = text.indexOf(QLatin1Char('{'), pos);
         if (open < 0) {
@@ -1096,20 +1100,21 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
         if (comma < 0 || close < 0 || close < comma)
             break;  // a group without its comma or its end ends the caption here
         const QString code = text.mid(open + 1, comma - open - 1);
-        int count = 0;
+        // A count that is no number is reported; after OK the count of the group before
+        // stands (0 for the first), Cancel ends the caption.
         if (!es.step([&] {
-                count = Variant::string(text.mid(comma + 1, close - comma - 1)).toInteger();
-                if (count < 0)
+                const std::int16_t n = Variant::string(text.mid(comma + 1, close - comma - 1)).toInteger();
+                if (n < 0)
                     throw VbError(vberr::InvalidProcedureCall);
+                count = n;
             }))
-            break;
-        if (es.failed())
             break;
         if (code == QLatin1String("c")) {
             QString piece;
-            if (!es.step([&] { piece = ansiPiece(count); }) || es.failed())
+            if (!es.step([&] { piece = ansiPiece(count); }))
                 break;
-            draw(piece, SCHRIFTEN[2], 0);
+            if (!piece.isEmpty())
+                draw(piece, SCHRIFTEN[2], 0);
             pos = close + 1;
             continue;
         }
@@ -1178,7 +1183,10 @@ void clsFLX::routeEvents()
     connect(FLX, &FlexGrid::clicked, this, [this] { EINFUEGEN(0); });
     connect(FLX, &FlexGrid::scrolled, this, [this] {
         EINFUEGEN(0);
-        BESCHRIFTEN();
+        // The captions have no handler of their own; their error is shown here rather than
+        // thrown into the event loop.
+        ErrorScope es(prompter_, kTitle + QStringLiteral("Beschriften"));
+        es.step([&] { BESCHRIFTEN(); });
     });
     connect(FLX, &FlexGrid::mouseMove, this, [this](int, int, float x, float y) { TOOLTIP(x, y); });
     if (TXT)

@@ -149,7 +149,7 @@ private:
 
     QPointer<ComboBoxControl> CBO;
     QPointer<FlexGrid> FLX;
-    clsFLX* FLXK = nullptr;
+    QPointer<clsFLX> FLXK;  // cleared when the companion goes
     QPointer<PictureBox> PIC;
     std::array<FontRef, 6> SCHRIFTEN;
     QPointer<TextBoxControl> TXT;

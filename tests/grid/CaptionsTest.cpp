@@ -123,14 +123,20 @@ TEST_F(Captions, TwoLinesScrollingAndTheSurfaceWidth)
 
 TEST_F(Captions, NothingWithoutSurfaceOrCaptionsAndMalformedGroups)
 {
-    layout(ints({0, 0}), 1);
-    flx->setELST1(texts({"ab{t1}", "{t,x}y"}));  // no comma: the caption ends there; a count that is no number
-    boxes().answer(MsgResult::Ok, "VB-Fehler: 13", "MSFlexGrid / Text");
+    layout(ints({0, 0, 0}), 1);
+    // No comma: the caption ends there. A count that is no number: the box; OK goes on with
+    // the count before (0 here), Cancel ends the caption.
+    flx->setELST1(texts({"ab{t1}", "{t,x}y", "a{t,2}bc{t,x}de{t,z}q"}));
+    boxes()
+        .answer(MsgResult::Ok, "VB-Fehler: 13", "MSFlexGrid / Text")
+        .answer(MsgResult::Ok, "VB-Fehler: 13", "MSFlexGrid / Text")
+        .answer(MsgResult::Cancel, "VB-Fehler: 13", "MSFlexGrid / Text");
     flx->BESCHRIFTEN();
     QStringList drawn;
     for (const auto& op : drawnTexts())
         drawn << op.text;
-    EXPECT_EQ(drawn, QStringList({"ab"}));
+    EXPECT_EQ(drawn, QStringList({"ab", "y", "a", "bc", "de"}));
+    EXPECT_EQ(drawnTexts().back().font.size, 9);  // the count 2 of the "t" group before
 
     rec->clearOps();
     boxes().answer(MsgResult::Cancel, "VB-Fehler: 13", "MSFlexGrid / LST1");  // row 0 cannot take it
@@ -140,10 +146,22 @@ TEST_F(Captions, NothingWithoutSurfaceOrCaptionsAndMalformedGroups)
 
     // Drawn on the picture box itself (no recording): it is sized over the header row.
     flx->setCaptionSurface(nullptr);
-    flx->setELST1(texts({"V{t,1}c", "m{t,1}2"}));
+    flx->setELST1(texts({"V{t,1}c", "m{t,1}2", "T"}));
     flx->BESCHRIFTEN();
-    EXPECT_EQ(pic->width(), qRound(2 * 1134 / 15.0));
+    EXPECT_EQ(pic->width(), qRound(3 * 1134 / 15.0));
     EXPECT_FALSE(pic->picture().isNull());
+}
+
+TEST_F(Captions, AScrollWithCaptionsShorterThanTheGridShowsTheError)
+{
+    layout(ints({0, 0, 0, 0, 0, 0}), 1);
+    flx->setELSB(ints({100, 100, 100, 100, 100, 100}));
+    flx->setELST2(texts({"[g]"}));  // one second line for six columns
+    // The scroll commits and redraws; the missing line is reported instead of ending the program.
+    boxes().answer(MsgResult::Ok, "VB-Fehler: 9", "MSFlexGrid / Beschriften");
+    QTest::keyClick(grid->table(), Qt::Key_End);
+    EXPECT_GT(grid->LeftCol(), 0);
+    EXPECT_EQ(boxes().boxes().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the companion grid that follows the row operations.
 #include "GridFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 using namespace velm;
 using namespace velm::test;
 
@@ -51,6 +54,9 @@ TEST_F(Rows, RemovingTheLastRowGreysTheGridAndInsertingEnablesIt)
     flx->ZEILEENTFERNEN();  // once more: nothing visible changes
     EXPECT_FALSE(grid->Enabled());
     EXPECT_EQ(grid->Rows(), 2);
+    QGuiApplication::clipboard()->setText("7\t8");
+    flx->EINFUEGEN(-1);  // the paste button: nothing goes into a grid without rows
+    EXPECT_EQ(cell(1, 1), "");
 
     flx->ZEILEEINFUEGEN();
     EXPECT_TRUE(grid->Enabled());
@@ -98,6 +104,18 @@ TEST_F(Rows, TheCompanionFollowsAndAChainBackStops)
     flx->setEFLXK(flx.get());
     flx->ZEILEEINFUEGEN();
     EXPECT_EQ(grid->Rows(), 6);
+
+    // A companion that is gone is no longer followed.
+    auto gone = std::make_unique<clsFLX>(boxes());
+    gone->setEFLX(&second);
+    flx->setEFLXK(gone.get());
+    gone.reset();
+    flx->ZEILEEINFUEGEN();
+    flx->ZEILEENTFERNEN();
+    click(5, 1);
+    enter();
+    EXPECT_EQ(grid->Rows(), 7);
+    EXPECT_EQ(second.Rows(), 2);  // as binding the grid left it
 }
 
 }  // namespace
