@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 // The form controls through the properties a form reads and writes.
 #include "platform/CheckBoxControl.h"
 #include "platform/ComboBoxControl.h"
@@ -17,17 +18,9 @@
 
 using namespace velm;
 
-namespace {
+using velm::test::errorOf;
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+namespace {
 
 TEST(Controls, CheckBoxValueAndCaption)
 {

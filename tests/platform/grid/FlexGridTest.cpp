@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 // The grid control as its owner and its user see it: cells, selection, clipboard text,
 // geometry in twips, scrolling by whole rows and columns, mouse and keys.
 #include "platform/FlexGrid.h"
@@ -37,15 +38,7 @@ protected:
     }
     QWidget* vp() const { return grid->table()->viewport(); }
 
-    int errorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const VbError& e) {
-            return e.number();
-        }
-        return 0;
-    }
+    static int errorOf(const std::function<void()>& f) { return test::errorOf(f); }
 
     std::unique_ptr<QWidget> window;
     FlexGrid* grid = nullptr;
