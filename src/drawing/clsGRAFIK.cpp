@@ -371,15 +371,16 @@ void clsGRAFIK::SKALEN(std::int16_t NR, const std::vector<float>& X, const std::
 
     if (EXYIT_ == 1) {
         if (!scope.step([&] {
-                const float ratio = fdiv(ELY_ - f.RO - f.RU, ELX_ - f.RL - f.RR);
-                f.YMAX = single(f.YMIN + double(f.XMAX - f.XMIN) * ratio);
+                // In the order of the formula: a ratio rounded first would miss whole ranges.
+                const float span = single(double(f.XMAX - f.XMIN) * double(ELY_ - f.RO - f.RU));
+                f.YMAX = single(f.YMIN + double(fdiv(span, ELX_ - f.RL - f.RR)));
             })
             || !scope.step([&] { ACHSENTEILUNG(0, false, false, ESKTY_, Y, yp, f.YMIN, f.YMAX, yAxis_); }))
             return;
     } else if (EXYIT_ == 2) {
         if (!scope.step([&] {
-                const float ratio = fdiv(ELX_ - f.RL - f.RR, ELY_ - f.RO - f.RU);
-                f.XMAX = single(double(f.YMAX - f.YMIN) * ratio + f.XMIN);
+                const float span = single(double(f.YMAX - f.YMIN) * double(ELX_ - f.RL - f.RR));
+                f.XMAX = single(double(fdiv(span, ELY_ - f.RO - f.RU)) + f.XMIN);
             })
             || !scope.step([&] { ACHSENTEILUNG(0, false, false, ESKTX_, X, xp, f.XMIN, f.XMAX, xAxis_); }))
             return;

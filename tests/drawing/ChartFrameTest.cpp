@@ -282,6 +282,43 @@ TEST_F(ChartFrame, EqualScaleModeDerivesTheOtherRangeAndDividesItAgain)
     EXPECT_EQ(g->xAxis().NT, 8);
 }
 
+TEST_F(ChartFrame, EqualScaleHitsAWholeRangeClassExactly)
+{
+    // A plot of 50 x 60 mm (or 60 x 50) with 50 world units on the known axis: the other
+    // range is exactly 60, the class 60, not the next one.
+    struct Case {
+        std::int16_t mode;
+        const char* row;
+    };
+    const Case cases[] = {{1, "1, 1, 95, 95, 35, 35, 0, 50, 0, 0, 0, 0, 0"},
+                          {2, "1, 1, 90, 90, 40, 40, 0, 0, 0, 50, 0, 0, 0"}};
+    for (const Case& c : cases) {
+        session.cnnX->execute("DELETE FROM G0");
+        frameRow(QString::fromUtf8(c.row));
+        auto g = grafik();
+        const Variant B = singles({0, 1000}), C = singles({30, 60, 100}), IT = ints({3, 6, 10});
+        if (c.mode == 1) {
+            g->setELXMIN(Variant());
+            g->setELYMIN(B);
+            g->setELYDIFF(C);
+            g->setELYIT(IT);
+            g->setELYGIT(ints({0, 0, 0}));
+        } else {
+            g->setELYMIN(Variant());
+            g->setELXMIN(B);
+            g->setELXDIFF(C);
+            g->setELXIT(IT);
+            g->setELXGIT(ints({0, 0, 0}));
+        }
+        g->setEXYIT(c.mode);
+        g->SKALEN(0);
+        const float derived = c.mode == 1 ? g->frame().YMAX : g->frame().XMAX;
+        const auto& axis = c.mode == 1 ? g->yAxis() : g->xAxis();
+        EXPECT_FLOAT_EQ(derived, 60) << c.mode;
+        EXPECT_EQ(axis.NT, 6) << c.mode;
+    }
+}
+
 TEST_F(ChartFrame, ScrollBarShowsTheHiddenPartAndShiftsTheFrame)
 {
     // 1.01 x 240 - 2 x 21.2 = 200 mm visible of 300 mm needed.
