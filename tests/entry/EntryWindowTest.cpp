@@ -161,6 +161,50 @@ TEST(EntryWindow, CalibrationAndPresetFill)
     EXPECT_EQ(g.row(2).mid(1, 6), (QStringList{"X9", "12", "112", "20", "", "55"}));
 }
 
+// The ten columns as the user meets them: caption, tool tip under the pointer, width,
+// alignment, and what a typed 1 becomes (the index column is a fixed one, numbered).
+TEST(EntryWindow, GridColumns)
+{
+    test::SessionFixture f(options());
+    mdiEINGABE w(f.session());
+    test::showActive(w);
+    typeInto(w.txtKEN, QStringLiteral("P-5"));
+    GridUser g{w.msgFLX[0]};
+    struct Column {
+        const char* caption;
+        const char* tooltip;
+        int alignment;  // 4 centre, 7 right
+        const char* typed;
+    };
+    const Column columns[] = {
+        {"Vers.", "Laufende Versuchsnummer", 4, "0"},
+        {"Beh.", "Behälterkennzeichnung", 7, "1"},
+        {"m{t,1}c", "Behältermasse", 7, "1,000"},
+        {"m{t,1}3", "mw+mc", 7, "1,000"},
+        {"T{t,1}1", "Wassertemperatur bei Eichung des Behälters", 7, "1,0"},
+        {"m{t,1}w", "Wassermasse", 7, "1,000"},
+        {"V{t,1}c", "Behältervolumen", 7, "1,000"},
+        {"m{t,1}2", "ms+mc", 7, "1,000"},
+        {"m{t,1}1", "ms+mw+mc", 7, "1,000"},
+        {"T{t,1}2", "Wassertemperatur bei Versuchsdurchführung", 7, "1,0"},
+    };
+    ASSERT_EQ(w.msgFLX[0]->Cols(), 10);
+    EXPECT_EQ(w.msgFLX[0]->FixedCols(), 1);
+    for (int c = 0; c < 10; ++c) {
+        const Column& col = columns[c];
+        EXPECT_EQ(g.cell(0, c), QString::fromUtf8(col.caption)) << c;
+        QTest::mouseMove(g.viewport(), g.centre(1, c));
+        EXPECT_EQ(w.msgFLX[0]->ToolTipText(), QString::fromUtf8(col.tooltip)) << c;
+        EXPECT_EQ(w.msgFLX[0]->ColWidth(c), 850.0) << c;
+        EXPECT_EQ(w.msgFLX[0]->ColAlignment(c), col.alignment) << c;
+        if (c > 0) {
+            g.click(1, c);
+            GridUser::typeAndEnter(QStringLiteral("1"));
+        }
+        EXPECT_EQ(g.cell(1, c), QString::fromUtf8(col.typed)) << c;
+    }
+}
+
 // A save that cannot be completed leaves nothing of it in the database, keeps the window's
 // input and returns False; a record being replaced keeps its rows.
 TEST(EntryWindow, AFailedSaveLeavesTheDatabaseAsItWas)

@@ -5,6 +5,7 @@
 #include "grid/clsFLX.h"
 #include "platform/TextBoxControl.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 
 namespace velm {
@@ -41,6 +42,60 @@ TEST(PresetsEditor, GapsInTheIdsAreClosedOnSave)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(rowsOf(*f.session().cnnX_V, kPresets),
               (QStringList{"0|B1|20,5|100,25", "1|B2|21|", "2||22,125|102"}));
+}
+
+// The window's layout in twips and the four columns as the user meets them.
+TEST(PresetsEditor, LayoutAndColumns)
+{
+    test::SessionFixture f(withPresets({"0, 'B1', 20, 100"}));
+    frmVVORGABEN w(f.session());
+    test::showActive(w);
+    GridUser g{w.msgFLX[0]};
+    // Whole pixels of 15 twips: the buttons' 1600 × 400 show as 107 × 27 pixels.
+    const auto twips = [](QWidget* c) {
+        const QRect r = c->geometry();
+        return QList<int>{r.x() * 15, r.y() * 15, r.width() * 15, r.height() * 15};
+    };
+    EXPECT_EQ(w.fraREITER->title(), QStringLiteral("Vorgaben für Behälter"));
+    EXPECT_EQ(twips(w.fraREITER), (QList<int>{90, 180, 5985, 5445}));
+    EXPECT_EQ(twips(w.msgFLX[0]), (QList<int>{180, 450, 3915, 4725}));
+    EXPECT_EQ(twips(w.cmdH[0]), (QList<int>{4230, 450, 1605, 405}));
+    EXPECT_EQ(twips(w.cmdW[0]), (QList<int>{4230, 930, 1605, 405}));
+    EXPECT_EQ(twips(w.cmdOK), (QList<int>{2730, 5730, 1605, 405}));
+    EXPECT_EQ(twips(w.cmdABBRECHEN), (QList<int>{4470, 5730, 1605, 405}));
+    EXPECT_EQ(w.cmdH[0]->text(), QStringLiteral("Zeile einfügen"));
+    EXPECT_EQ(w.cmdW[0]->text(), QStringLiteral("Zeile entfernen"));
+    EXPECT_EQ(w.cmdOK->text(), QStringLiteral("OK"));
+    EXPECT_EQ(w.cmdABBRECHEN->text(), QStringLiteral("Abbrechen"));
+
+    struct Column {
+        const char* caption;
+        const char* tooltip;
+        double width;   // twips
+        int alignment;  // 4 centre, 7 right
+        const char* typed;
+    };
+    const Column columns[] = {
+        {"Lfd.", "Laufende Nummer", 709, 4, "0"},
+        {"Beh.", "Behälterkennzeichnung", 850, 7, "1"},
+        {"m{t,1}c", "Behältermasse", 850, 7, "1,000"},
+        {"V{t,1}c", "Behältervolumen", 850, 7, "1,000"},
+    };
+    ASSERT_EQ(w.msgFLX[0]->Cols(), 4);
+    EXPECT_EQ(w.msgFLX[0]->FixedCols(), 1);
+    for (int c = 0; c < 4; ++c) {
+        const Column& col = columns[c];
+        EXPECT_EQ(g.cell(0, c), QString::fromUtf8(col.caption)) << c;
+        QTest::mouseMove(g.viewport(), g.centre(1, c));
+        EXPECT_EQ(w.msgFLX[0]->ToolTipText(), QString::fromUtf8(col.tooltip)) << c;
+        EXPECT_NEAR(w.msgFLX[0]->ColWidth(c), col.width, 1.0) << c;
+        EXPECT_EQ(w.msgFLX[0]->ColAlignment(c), col.alignment) << c;
+        if (c > 0) {
+            g.click(1, c);
+            GridUser::typeAndEnter(QStringLiteral("1"));
+        }
+        EXPECT_EQ(g.cell(1, c), QString::fromUtf8(col.typed)) << c;
+    }
 }
 
 TEST(PresetsEditor, InsertingAndRemovingRows)
