@@ -141,10 +141,12 @@ void frmVVORGABEN::load()
     v.setEBOV(true);
     v.setETABELLE(Session::programTitle() + QStringLiteral("_V1"));
     v.setESPID(QString());
-    for (int n = 0; n < 4; ++n)
-        if (!v.DTFF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("ID")))
-            break;
+    bool loaded = true;
+    for (int n = 0; loaded && n < 4; ++n)
+        loaded = v.DTFF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
     FLX(0).AKTUALISIEREN();
+    // Presets that were not read completely must not be saved over the stored ones.
+    cmdOK->setEnabled(loaded);
 }
 
 void frmVVORGABEN::cmdOK_Click()

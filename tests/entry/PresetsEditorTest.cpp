@@ -190,6 +190,21 @@ TEST(PresetsEditor, AFailedSaveLeavesThePresetsAsTheyWere)
     EXPECT_EQ(rowsOf(*f.session().cnnX_V, kPresets), (QStringList{"0|B2|21|101", "1|B3|23|102"}));
 }
 
+// Presets that could not be read completely cannot be saved over the stored ones.
+TEST(PresetsEditor, APartlyLoadedListCannotBeSaved)
+{
+    test::SessionOptions o = withPresets({"0, 'B1', 20, 100"});
+    o.presetsSql << QStringLiteral("ALTER TABLE VELM_V1 DROP COLUMN VC");
+    test::SessionFixture f(o);
+    boxes().answer(MsgResult::Ok, QStringLiteral("Werte der Spalte VC der Tabelle VELM_V1"), QStringLiteral("Datenfehler"));
+    frmVVORGABEN w(f.session());
+    test::showActive(w);
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(rowsOf(*f.session().cnnX_V, QStringLiteral("SELECT ID, CKENN, MC FROM VELM_V1")), (QStringList{"0|B1|20"}));
+}
+
 TEST(PresetsEditor, Keys)
 {
     test::SessionFixture f(withPresets({"0, 'B1', 20, 100"}));
