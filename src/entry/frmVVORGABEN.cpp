@@ -24,19 +24,6 @@ namespace velm {
 
 namespace {
 
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
-Variant texts(std::initializer_list<const char*> items)
-{
-    VariantArray a;
-    for (const char* s : items)
-        a.push_back(Variant::string(QString::fromUtf8(s)));
-    return Variant::array(std::move(a));
-}
-
 const std::array<QString, 4> kColumns = {QStringLiteral("ID"), QStringLiteral("CKENN"), QStringLiteral("MC"),
                                          QStringLiteral("VC")};
 
@@ -59,11 +46,11 @@ frmVVORGABEN::frmVVORGABEN(Session& session, QWidget* parent) : QDialog(parent),
 
     fraREITER = new QGroupBox(QStringLiteral("Vorgaben für Behälter"), this);
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
-    place(fraREITER, 90, 180, 5985, 5445);
+    Twips::place(fraREITER, 90, 180, 5985, 5445);
     msgFLX[0] = new FlexGrid(fraREITER);
     msgFLX[0]->setObjectName(QStringLiteral("msgFLX"));
     msgFLX[0]->setIndex(0);
-    place(msgFLX[0], 180, 450, 3915, 4725);
+    Twips::place(msgFLX[0], 180, 450, 3915, 4725);
     msgFLX[0]->setCols(4);
     msgFLX[0]->setRows(2);
     msgFLX[0]->setFixedRows(1);
@@ -74,16 +61,16 @@ frmVVORGABEN::frmVVORGABEN(Session& session, QWidget* parent) : QDialog(parent),
     picFLX[0]->setObjectName(QStringLiteral("picFLX"));
     cmdH[0] = button("Zeile einfügen", fraREITER);
     cmdH[0]->setObjectName(QStringLiteral("cmdH"));
-    place(cmdH[0], 4230, 450, 1600, 400);
+    Twips::place(cmdH[0], 4230, 450, 1600, 400);
     cmdW[0] = button("Zeile entfernen", fraREITER);
     cmdW[0]->setObjectName(QStringLiteral("cmdW"));
-    place(cmdW[0], 4230, 930, 1600, 400);
+    Twips::place(cmdW[0], 4230, 930, 1600, 400);
     cmdOK = button("OK", this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    place(cmdOK, 2730, 5730, 1600, 400);
+    Twips::place(cmdOK, 2730, 5730, 1600, 400);
     cmdABBRECHEN = button("Abbrechen", this);
     cmdABBRECHEN->setObjectName(QStringLiteral("cmdABBRECHEN"));
-    place(cmdABBRECHEN, 4470, 5730, 1600, 400);
+    Twips::place(cmdABBRECHEN, 4470, 5730, 1600, 400);
     setFixedSize(Twips::toPixels(6255), Twips::toPixels(6330));
 
     setUpGrid();
@@ -121,9 +108,9 @@ void frmVVORGABEN::setUpGrid()
     flx.setETXT(txtFLX[0]);
     flx.setEPIC(picFLX[0]);
     flx.setELSB(Variant::array({Variant::single(12.5f), Variant::integer(15), Variant::integer(15), Variant::integer(15)}));
-    flx.setELST1(texts({"Lfd.", "Beh.", "m{t,1}c", "V{t,1}c"}));
-    flx.setELST2(texts({"Nr.", "Kennz.", "[g]", "[cm³]"}));
-    flx.setELSTTT(texts({"Laufende Nummer", "Behälterkennzeichnung", "Behältermasse", "Behältervolumen"}));
+    flx.setELST1(stringArray({"Lfd.", "Beh.", "m{t,1}c", "V{t,1}c"}));
+    flx.setELST2(stringArray({"Nr.", "Kennz.", "[g]", "[cm³]"}));
+    flx.setELSTTT(stringArray({"Laufende Nummer", "Behälterkennzeichnung", "Behältermasse", "Behältervolumen"}));
     flx.setELSTYP(Variant::array({Variant::integer(1), Variant::integer(0), Variant::integer(0), Variant::integer(0)}));
     flx.setELA(Variant::array({Variant::integer(1), Variant::integer(2), Variant::integer(2), Variant::integer(2)}));
     flx.setELFORMAT(Variant::array({Variant::string(QStringLiteral("#0")), Variant(), Variant::string(QStringLiteral("#0.000")),

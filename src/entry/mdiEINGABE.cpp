@@ -35,19 +35,6 @@ const std::array<QString, 10> kColumns = {
     QStringLiteral("VNR"), QStringLiteral("CKENN"), QStringLiteral("MC"), QStringLiteral("M3"), QStringLiteral("T1"),
     QStringLiteral("MW"),  QStringLiteral("VC"),    QStringLiteral("M2"), QStringLiteral("M1"), QStringLiteral("T2")};
 
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
-Variant texts(std::initializer_list<const char*> items)
-{
-    VariantArray a;
-    for (const char* s : items)
-        a.push_back(Variant::string(QString::fromUtf8(s)));
-    return Variant::array(std::move(a));
-}
-
 Variant integers(std::initializer_list<int> items)
 {
     VariantArray a;
@@ -78,23 +65,23 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
 
     fraKEN = new QGroupBox(this);
     fraKEN->setObjectName(QStringLiteral("fraKEN"));
-    place(fraKEN, 0, 0, 10200, 1000);
+    Twips::place(fraKEN, 0, 0, 10200, 1000);
     lblKEN = new QLabel(QStringLiteral("Datensatz"), fraKEN);
-    place(lblKEN, 150, 400, 900, 285);
+    Twips::place(lblKEN, 150, 400, 900, 285);
     txtKEN = new TextBoxControl(fraKEN);
     txtKEN->setObjectName(QStringLiteral("txtKEN"));
-    place(txtKEN, 1100, 340, 2800, 360);
+    Twips::place(txtKEN, 1100, 340, 2800, 360);
     lblKOM = new QLabel(QStringLiteral("Kommentar"), fraKEN);
-    place(lblKOM, 4150, 400, 1000, 285);
+    Twips::place(lblKOM, 4150, 400, 1000, 285);
     txtKOM = new TextBoxControl(fraKEN);
     txtKOM->setObjectName(QStringLiteral("txtKOM"));
-    place(txtKOM, 5200, 340, 4850, 360);
+    Twips::place(txtKOM, 5200, 340, 4850, 360);
     lblKEN->setBuddy(txtKEN);
     lblKOM->setBuddy(txtKOM);
 
     SSTab = new QTabWidget(this);
     SSTab->setObjectName(QStringLiteral("SSTab"));
-    place(SSTab, 0, 1500, 10200, 6500);
+    Twips::place(SSTab, 0, 1500, 10200, 6500);
     fraREITER = new QWidget;
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
     SSTab->addTab(fraREITER, QStringLiteral("Meßwerte"));
@@ -102,7 +89,7 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     msgFLX[0] = new FlexGrid(fraREITER);
     msgFLX[0]->setObjectName(QStringLiteral("msgFLX"));
     msgFLX[0]->setIndex(0);
-    place(msgFLX[0], 120, 120, 9750, 5000);
+    Twips::place(msgFLX[0], 120, 120, 9750, 5000);
     msgFLX[0]->setCols(10);
     msgFLX[0]->setRows(2);
     msgFLX[0]->setFixedRows(1);
@@ -121,7 +108,7 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     for (const auto& [button, text] : buttons) {
         *button = new QPushButton(QString::fromUtf8(text), fraREITER);
         (*button)->setAutoDefault(false);
-        place(*button, left, 5300, 1600, 400);
+        Twips::place(*button, left, 5300, 1600, 400);
         left += 1780;
     }
     cmdH[0]->setObjectName(QStringLiteral("cmdH"));
@@ -204,10 +191,10 @@ void mdiEINGABE::setUpGrid()
     flx->setECBO(cboFLX[0]);
 
     flx->setELSB(integers({15, 15, 15, 15, 15, 15, 15, 15, 15, 15}));
-    flx->setELST1(texts({"Vers.", "Beh.", "m{t,1}c", "m{t,1}3", "T{t,1}1", "m{t,1}w", "V{t,1}c", "m{t,1}2", "m{t,1}1",
+    flx->setELST1(stringArray({"Vers.", "Beh.", "m{t,1}c", "m{t,1}3", "T{t,1}1", "m{t,1}w", "V{t,1}c", "m{t,1}2", "m{t,1}1",
                          "T{t,1}2"}));
-    flx->setELST2(texts({"Nr.", "Kennz.", "[g]", "[g]", "[°C]", "[g]", "[cm³]", "[g]", "[g]", "[°C]"}));
-    flx->setELSTTT(texts({"Laufende Versuchsnummer", "Behälterkennzeichnung", "Behältermasse", "mw+mc",
+    flx->setELST2(stringArray({"Nr.", "Kennz.", "[g]", "[g]", "[°C]", "[g]", "[cm³]", "[g]", "[g]", "[°C]"}));
+    flx->setELSTTT(stringArray({"Laufende Versuchsnummer", "Behälterkennzeichnung", "Behältermasse", "mw+mc",
                           "Wassertemperatur bei Eichung des Behälters", "Wassermasse", "Behältervolumen", "ms+mc",
                           "ms+mw+mc", "Wassertemperatur bei Versuchsdurchführung"}));
     VariantArray containers;
@@ -215,7 +202,7 @@ void mdiEINGABE::setUpGrid()
         containers.push_back(Variant::string(ken.value_or(QString())));
     flx->setELCBO(1, Variant::array(std::move(containers)));
     flx->setELSTYP(integers({1, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
-    VariantArray formats = texts({"#0", "", "#0.000", "#0.000", "#0.0", "#0.000", "#0.000", "#0.000", "#0.000", "#0.0"})
+    VariantArray formats = stringArray({"#0", "", "#0.000", "#0.000", "#0.0", "#0.000", "#0.000", "#0.000", "#0.000", "#0.0"})
                                .items();
     formats[1] = Variant();  // the container column has no format
     flx->setELFORMAT(Variant::array(std::move(formats)));

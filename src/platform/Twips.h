@@ -4,6 +4,8 @@
 
 #include "platform/Variant.h"
 
+#include <QWidget>
+
 #include <cstdint>
 
 namespace velm {
@@ -28,6 +30,12 @@ struct Twips {
         return static_cast<std::int32_t>(roundHalfEven(static_cast<double>(fromMillimetres(mm))));
     }
     static constexpr double toMillimetres(double twips) { return twips / 56.7; }
+
+    // Places a control by a layout given in twips.
+    static void place(QWidget* w, double left, double top, double width, double height)
+    {
+        w->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+    }
 };
 
 }  // namespace velm

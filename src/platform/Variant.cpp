@@ -28,6 +28,15 @@ double toNumberOrThrow(const QString& s)
 
 }  // namespace
 
+Variant stringArray(std::initializer_list<const char*> items)
+{
+    VariantArray a;
+    a.reserve(items.size());
+    for (const char* s : items)
+        a.push_back(Variant::string(QString::fromUtf8(s)));
+    return Variant::array(std::move(a));
+}
+
 void setSessionDecimalSeparator(QChar sep) { g_decimalSeparator = sep; }
 QChar sessionDecimalSeparator() { return g_decimalSeparator; }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,9 @@ private:
     QString s_;
     std::shared_ptr<VariantArray> a_;
 };
+
+// An array of texts, for the list-valued settings of the windows.
+Variant stringArray(std::initializer_list<const char*> items);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
 double roundHalfEven(double v);
