@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/FileOps.h"
+#include "platform/QtPrompter.h"
 #include "platform/Settings.h"
 #include "platform/UserInfo.h"
 
@@ -9,7 +10,7 @@
 
 namespace velm {
 
-Session::Session() = default;
+Session::Session() : prompter_(std::make_shared<QtPrompter>()) {}
 Session::~Session() = default;
 
 QString Session::BENUTZER() const { return UserInfo::userName(); }

@@ -60,7 +60,7 @@ public:
     std::function<void()> mnuBEENDEN_Click;
     std::function<void()> mnuHILFE_Click;
 
-    // Every box of the session goes through this prompter.
+    // Every box of the session goes through this prompter (Qt boxes until another is set).
     Prompter& prompter() const { return *prompter_; }
     void setPrompter(std::shared_ptr<Prompter> p) { prompter_ = std::move(p); }
 
