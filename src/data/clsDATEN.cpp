@@ -130,6 +130,92 @@ void addOnce(QStringList& list, const QString& name)
     list.append(name);
 }
 
+// Whether any trigger (of the file or a temporary one) is defined on the table; also when
+// that cannot be told.
+bool hasTriggers(Connection& c, const QString& table)
+{
+    try {
+        return c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type='trigger' AND "
+                                       "tbl_name=?1 COLLATE NOCASE) + (SELECT count(*) FROM sqlite_temp_master "
+                                       "WHERE type='trigger' AND tbl_name=?1 COLLATE NOCASE)"),
+                        {Variant::string(table)})
+                   .toLong()
+            != 0;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+// The key fields a writer sets in every row besides the value column, in the order it sets
+// them. A row of the row set, read in the writer's own transaction, that already holds a
+// whole-number key value keeps it: writing the same value again would change nothing in the
+// row, only make the engine rewrite the table's index entry of the row. A key is always
+// written into a new row, when the row holds another value or another type, when the value
+// column or another key sets the same field, and on a table with triggers (an update
+// trigger of the key column fires only when the column is written).
+class KeyFields {
+public:
+    void add(int field, const Variant& value)
+    {
+        if (field >= 0)
+            keys_.push_back({field, value, Variant(), false});
+    }
+
+    void prepare(Connection& c, const QString& table, const Recordset& rs) noexcept
+    {
+        try {
+            decide(c, table, rs);
+        } catch (...) {
+            for (Key& k : keys_)
+                k.keep = false;
+        }
+    }
+
+    void write(Recordset& rs, bool newRow) const
+    {
+        for (const Key& k : keys_) {
+            if (!newRow && k.keep && rs.field(k.field) == k.stored)
+                continue;
+            rs.setField(k.field, k.value);
+        }
+    }
+
+private:
+    struct Key {
+        int field;
+        Variant value;
+        Variant stored;  // the value as the column stores it
+        bool keep;       // an existing row holding `stored` keeps it
+    };
+
+    void decide(Connection& c, const QString& table, const Recordset& rs)
+    {
+        bool any = false;
+        for (Key& k : keys_) {
+            int same = 0;
+            for (const Key& o : keys_)
+                same += o.field == k.field ? 1 : 0;
+            if (k.field == 0 || same != 1)
+                continue;
+            const ColumnInfo* col = c.findColumn(table, rs.fieldNames()[k.field]);
+            if (!col || (col->kind != ColumnKind::Integer && col->kind != ColumnKind::Long))
+                continue;
+            try {
+                k.stored = col->accept(k.value);
+            } catch (const std::exception&) {
+                continue;  // refused: setField() reports it
+            }
+            k.keep = k.stored.type() == VarType::Integer || k.stored.type() == VarType::Long;
+            any = any || k.keep;
+        }
+        if (any && hasTriggers(c, table))
+            for (Key& k : keys_)
+                k.keep = false;
+    }
+
+    std::vector<Key> keys_;
+};
+
 }  // namespace
 
 // ---- Creation and binding ----------------------------------------------------------------
@@ -326,29 +412,26 @@ bool clsDATEN::WERTESPEICHERN(const QString& SPV, const VariantArray& list, cons
             throw VbError(vberr::Overflow);
         Transaction tx(conn());
         Recordset rs = openRowSet(SPV, k);
-        const int idField = idColumn_.isEmpty() ? -1 : rs.fieldIndex(idColumn_);
-        std::array<int, 4> indexField{};
-        for (int i = 0; i < 4; ++i)
-            indexField[i] = !k.name[i].isEmpty() && !k.value[i].isMissing() ? rs.fieldIndex(k.name[i]) : -1;
-        std::array<int, 3> keyField{};
+        KeyFields keys;
+        if (!idColumn_.isEmpty())
+            keys.add(rs.fieldIndex(idColumn_), Variant::lng(idValue_));
+        for (int j = 0; j < 4; ++j)
+            if (!k.name[j].isEmpty() && !k.value[j].isMissing())
+                keys.add(rs.fieldIndex(k.name[j]), k.value[j]);
         for (int j = 0; j < 3; ++j)
-            keyField[j] = !keyColumn_[j].isEmpty() && !keyValue_[j].isEmpty() ? rs.fieldIndex(keyColumn_[j]) : -1;
+            if (!keyColumn_[j].isEmpty() && !keyValue_[j].isEmpty())
+                keys.add(rs.fieldIndex(keyColumn_[j]), Variant::string(keyValue_[j]));
+        keys.prepare(conn(), table_, rs);
 
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (rs.eof())
+            const bool newRow = rs.eof();
+            if (newRow)
                 rs.addNew();
             else if (i == 0)
                 rs.moveFirst();
             const Variant& v = list[i];
             rs.setField(0, v.isString() && v.toString().isEmpty() ? Variant::null() : v);
-            if (idField >= 0)
-                rs.setField(idField, Variant::lng(idValue_));
-            for (int j = 0; j < 4; ++j)
-                if (indexField[j] >= 0)
-                    rs.setField(indexField[j], k.value[j]);
-            for (int j = 0; j < 3; ++j)
-                if (keyField[j] >= 0)
-                    rs.setField(keyField[j], Variant::string(keyValue_[j]));
+            keys.write(rs, newRow);
             rs.update();
             if (!rs.eof())
                 rs.moveNext();
@@ -536,42 +619,43 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
         return false;
 
     if (rs.isOpen()) {
-        const int idField = idColumn_.isEmpty() ? -1 : rs.fieldIndex(idColumn_);
-        std::array<int, 3> indexField{};
-        for (int i = 0; i < 3; ++i)
-            indexField[i] = !k.name[i].isEmpty() && !k.value[i].isMissing() ? rs.fieldIndex(k.name[i]) : -1;
-        std::array<int, 3> keyField{};
+        KeyFields keys;
+        if (!idColumn_.isEmpty())
+            keys.add(rs.fieldIndex(idColumn_), Variant::lng(idValue_));
         for (int j = 0; j < 3; ++j)
-            keyField[j] = keyColumn_[j].isEmpty() ? -1 : rs.fieldIndex(keyColumn_[j]);
+            if (!k.name[j].isEmpty() && !k.value[j].isMissing())
+                keys.add(rs.fieldIndex(k.name[j]), k.value[j]);
+        // The grid writer writes every named key, an empty value included.
+        for (int j = 0; j < 3; ++j)
+            if (!keyColumn_[j].isEmpty())
+                keys.add(rs.fieldIndex(keyColumn_[j]), Variant::string(keyValue_[j]));
+        if (enabled)
+            keys.prepare(conn(), table_, rs);
 
-        for (std::size_t i = 0; enabled && i < list.size(); ++i) {
-            const bool written = scope.step([&] {
-                try {
-                    if (rs.eof())
-                        rs.addNew();
-                    else if (i == 0)
-                        rs.moveFirst();
-                    const Variant& v = list[i];
-                    rs.setField(0, v.toString().isEmpty() ? Variant::null() : v);
-                    if (idField >= 0)
-                        rs.setField(idField, Variant::lng(idValue_));
-                    for (int j = 0; j < 3; ++j)
-                        if (indexField[j] >= 0)
-                            rs.setField(indexField[j], k.value[j]);
-                    // The grid writer writes every named key, an empty value included.
-                    for (int j = 0; j < 3; ++j)
-                        if (keyField[j] >= 0)
-                            rs.setField(keyField[j], Variant::string(keyValue_[j]));
-                    rs.update();
-                } catch (...) {
-                    rs.cancelUpdate();
-                    throw;
-                }
-            });
-            if (!written || !scope.step([&] {
-                    if (!rs.eof())
-                        rs.moveNext();
-                }))
+        // The steps of a row, made once: row i written, then the next row current.
+        std::size_t i = 0;
+        const std::function<void()> writeRow = [&] {
+            try {
+                const bool newRow = rs.eof();
+                if (newRow)
+                    rs.addNew();
+                else if (i == 0)
+                    rs.moveFirst();
+                const Variant& v = list[i];
+                rs.setField(0, v.toString().isEmpty() ? Variant::null() : v);
+                keys.write(rs, newRow);
+                rs.update();
+            } catch (...) {
+                rs.cancelUpdate();
+                throw;
+            }
+        };
+        const std::function<void()> nextRow = [&] {
+            if (!rs.eof())
+                rs.moveNext();
+        };
+        for (i = 0; enabled && i < list.size(); ++i) {
+            if (!scope.step(writeRow) || !scope.step(nextRow))
                 return false;
             doEvents();
         }

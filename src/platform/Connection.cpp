@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace velm {
 
 namespace {
@@ -133,7 +135,10 @@ void Connection::open(const QString& connectionText)
         throw openError(path, QStringLiteral("Datei ist leer, keine gültige Datenbank."));
 
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection serves one thread at a time (the program's own), so the engine need not
+    // lock it around every call.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -179,9 +184,10 @@ int Connection::execute(const QString& sql, const Params& params)
         core_->bind(s, params);
         core_->run(s);
     }
+    const int changed = sqlite3_stmt_readonly(s) ? 0 : sqlite3_changes(db);
     if (schemaChange(sql))
-        core_->forgetColumns();
-    return sqlite3_stmt_readonly(s) ? 0 : sqlite3_changes(db);
+        core_->forgetColumns();  // finalizes s
+    return changed;
 }
 
 Variant Connection::scalar(const QString& sql, const Params& params)
@@ -201,22 +207,29 @@ Variant Connection::scalar(const QString& sql, const Params& params)
 Recordset Connection::openRecordset(const QString& sql, const Params& params)
 {
     core_->require();
+    auto known = core_->queries.constFind(sql);
+    if (known == core_->queries.constEnd()) {
+        if (core_->queries.size() >= 256)
+            core_->queries.clear();
+        known = core_->queries.insert(sql, {withRowId(sql), 0});
+    }
+    const QString rewritten = known->withRowId;
+    const std::size_t rowsBefore = std::min<std::size_t>(known->rows, 4096);
     sqlite3_stmt* s = nullptr;
     int first = 0;  // first column of the fields (1 when the row id comes first)
-    const QString rewritten = core_->readOnlyQueries.contains(sql) ? QString() : withRowId(sql);
     if (!rewritten.isEmpty()) {
         try {
             s = core_->prepare(rewritten);
             first = 1;
         } catch (const VbError&) {
-            s = nullptr;  // not a single-table query after all: read-only
-            if (core_->readOnlyQueries.size() > 256)
-                core_->readOnlyQueries.clear();
-            core_->readOnlyQueries.insert(sql);
+            s = nullptr;  // not a single-table query after all: read-only, once the query itself is sound
         }
     }
-    if (!s)
+    if (!s) {
         s = core_->prepare(sql);
+        if (!rewritten.isEmpty())
+            core_->queries[sql].withRowId.clear();
+    }
     ConnectionCore::Scope scope(*core_, s);
     core_->bind(s, params);
 
@@ -273,6 +286,8 @@ Recordset Connection::openRecordset(const QString& sql, const Params& params)
         }
     }
 
+    rs.rowids_.reserve(rowsBefore);
+    rs.values_.reserve(rowsBefore * std::size_t(n));
     int rc;
     std::int64_t row = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -283,6 +298,8 @@ Recordset Connection::openRecordset(const QString& sql, const Params& params)
     }
     if (rc != SQLITE_DONE)
         core_->fail(rc);
+    if (auto it = core_->queries.find(sql); it != core_->queries.end())
+        it->rows = rs.rowids_.size();
     rs.open_ = true;
     rs.pos_ = 0;
     return rs;

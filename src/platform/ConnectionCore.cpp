@@ -29,7 +29,6 @@ ConnectionCore::Scope::Scope(ConnectionCore& core, sqlite3_stmt* s) : core_(core
 ConnectionCore::Scope::~Scope()
 {
     sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
     core_.inUse_.pop_back();
 }
 
@@ -38,8 +37,9 @@ void ConnectionCore::close()
     for (sqlite3_stmt* s : std::as_const(statements_))
         sqlite3_finalize(s);
     statements_.clear();
+    ++generation;
     columns_.clear();
-    readOnlyQueries.clear();
+    queries.clear();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -90,19 +90,30 @@ sqlite3_stmt* ConnectionCore::prepare(const QString& sql)
         sqlite3_finalize(s);
         throw VbError(vberr::DatabaseSyntax, QStringLiteral("Nur eine SQL-Anweisung je Aufruf ist zulässig."));
     }
-    if (statements_.size() >= kMaxCachedStatements) {
-        // Start the cache afresh, keeping the statements that are running now.
-        for (auto it = statements_.begin(); it != statements_.end();) {
-            if (std::find(inUse_.begin(), inUse_.end(), it.value()) != inUse_.end()) {
-                ++it;
-            } else {
-                sqlite3_finalize(it.value());
-                it = statements_.erase(it);
-            }
-        }
-    }
+    if (statements_.size() >= kMaxCachedStatements)
+        dropStatements();  // start the cache afresh
     statements_.insert(sql, s);
     return s;
+}
+
+void ConnectionCore::dropStatements()
+{
+    ++generation;
+    for (auto it = statements_.begin(); it != statements_.end();) {
+        if (std::find(inUse_.begin(), inUse_.end(), it.value()) != inUse_.end()) {
+            ++it;
+        } else {
+            sqlite3_finalize(it.value());
+            it = statements_.erase(it);
+        }
+    }
+}
+
+void ConnectionCore::forgetColumns()
+{
+    columns_.clear();
+    queries.clear();
+    dropStatements();
 }
 
 void ConnectionCore::bind(sqlite3_stmt* stmt, const std::vector<Variant>& params)
@@ -111,33 +122,36 @@ void ConnectionCore::bind(sqlite3_stmt* stmt, const std::vector<Variant>& params
     if (n != int(params.size()))
         throw VbError(vberr::DatabaseSyntax,
                       QStringLiteral("Die Anweisung erwartet %1 Parameter, übergeben wurden %2.").arg(n).arg(params.size()));
-    for (int i = 0; i < n; ++i) {
-        const Variant& v = params[std::size_t(i)];
-        int rc = SQLITE_OK;
-        switch (v.type()) {
-        case VarType::Empty: case VarType::Null:
-            rc = sqlite3_bind_null(stmt, i + 1);
-            break;
-        case VarType::Boolean:
-            rc = sqlite3_bind_int(stmt, i + 1, v.toBoolean() ? 1 : 0);
-            break;
-        case VarType::Integer: case VarType::Long:
-            rc = sqlite3_bind_int64(stmt, i + 1, v.toLong());
-            break;
-        case VarType::Single: case VarType::Double: case VarType::Date:
-            rc = sqlite3_bind_double(stmt, i + 1, v.rawNumber());
-            break;
-        case VarType::String: {
-            const QByteArray u = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case VarType::Error: case VarType::Array:
-            throw VbError(vberr::TypeMismatch);
-        }
-        if (rc != SQLITE_OK)
-            fail(rc);
+    for (int i = 0; i < n; ++i)
+        bindValue(stmt, i + 1, params[std::size_t(i)]);
+}
+
+void ConnectionCore::bindValue(sqlite3_stmt* stmt, int index, const Variant& v)
+{
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+    case VarType::Empty: case VarType::Null:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+    case VarType::Boolean:
+        rc = sqlite3_bind_int(stmt, index, v.toBoolean() ? 1 : 0);
+        break;
+    case VarType::Integer: case VarType::Long:
+        rc = sqlite3_bind_int64(stmt, index, sqlite3_int64(v.rawNumber()));
+        break;
+    case VarType::Single: case VarType::Double: case VarType::Date:
+        rc = sqlite3_bind_double(stmt, index, v.rawNumber());
+        break;
+    case VarType::String: {
+        const QByteArray u = v.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
     }
+    case VarType::Error: case VarType::Array:
+        throw VbError(vberr::TypeMismatch);
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
 }
 
 void ConnectionCore::run(sqlite3_stmt* stmt)

@@ -8,9 +8,9 @@
 #include "platform/VbError.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -31,10 +31,14 @@ public:
     sqlite3* require() const;
 
     // A prepared statement for the SQL text, from the cache when it was prepared before.
-    // Reset and unbound when returned. Throws VbError when the engine refuses the text.
+    // Reset when returned; its parameters may still hold the values of its last use, so
+    // every use binds all of them (bind() insists on that). Throws VbError when the engine
+    // refuses the text.
     sqlite3_stmt* prepare(const QString& sql);
     // Binds the parameters in order; their number must match the statement's.
     void bind(sqlite3_stmt* stmt, const std::vector<Variant>& params);
+    // Binds one value to parameter `index` (from 1) by the rules of bind().
+    void bindValue(sqlite3_stmt* stmt, int index, const Variant& value);
     // Steps a statement that returns no rows (or whose rows are not wanted) to its end.
     void run(sqlite3_stmt* stmt);
     // Runs SQL text without parameters and without caching (transaction control, pragmas).
@@ -45,16 +49,27 @@ public:
     [[noreturn]] void fail(int rc) const { throw error(rc); }
 
     const std::vector<ColumnInfo>* columns(const QString& table);
-    void forgetColumns() { columns_.clear(); }
+    // After a change of the schema: the columns, the query texts and the statements (whose
+    // result columns may have changed) are learnt afresh.
+    void forgetColumns();
 
     sqlite3* db = nullptr;
     QString path;
     int depth = 0;
-    // Query texts known not to carry a row id (joins, aggregates over views, ...): read-only.
-    QSet<QString> readOnlyQueries;
+    // Counts the times cached statements were finalized (cache renewed, connection closed):
+    // a statement pointer kept from prepare() is valid while this has not changed.
+    std::uint64_t generation = 0;
+    // What openRecordset() learnt of a query text: the text that also selects the row id
+    // (empty when the query cannot carry one: joins, aggregates, views, ...; its recordsets
+    // are read-only) and the number of rows it gave last time (to size the next snapshot).
+    struct QueryText {
+        QString withRowId;
+        std::size_t rows = 0;
+    };
+    QHash<QString, QueryText> queries;
 
-    // Marks a cached statement as in use (the cache keeps it while it is) and resets and
-    // unbinds it when the scope ends, so that it can be reused.
+    // Marks a cached statement as in use (the cache keeps it while it is) and resets it
+    // when the scope ends, so that it can be reused.
     class Scope {
     public:
         Scope(ConnectionCore& core, sqlite3_stmt* s);
@@ -68,6 +83,9 @@ public:
     };
 
 private:
+    // Finalizes the cached statements, except the ones running now.
+    void dropStatements();
+
     QHash<QString, sqlite3_stmt*> statements_;
     std::vector<sqlite3_stmt*> inUse_;
     std::map<QString, std::vector<ColumnInfo>> columns_;  // by upper-case table name (stable addresses)

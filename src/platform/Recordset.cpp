@@ -6,9 +6,56 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace velm {
 
 namespace {
+
+// The number of a plain number text: ASCII digits with an optional leading minus and at most
+// one decimal separator of the session between digits ("-12", "20,125" in a German session).
+// Such a text is the common case of a typed value; it gives the number parseNumber() reads
+// from it (both convert with correct rounding). Every other text gives nothing and goes the
+// general way.
+std::optional<double> plainNumber(const QString& text)
+{
+    constexpr qsizetype kMaxLength = 40;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kMaxLength)
+        return std::nullopt;
+    char buf[kMaxLength];
+    int k = 0;
+    qsizetype i = 0;
+    if (text[0] == QLatin1Char('-')) {
+        buf[k++] = '-';
+        i = 1;
+    }
+    const QChar sep = sessionDecimalSeparator();
+    bool point = false, before = false, after = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            buf[k++] = char(c);
+            (point ? after : before) = true;
+        } else if (text[i] == sep && before && !point) {
+            buf[k++] = '.';
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!before || (point && !after))
+        return std::nullopt;
+    double d = 0;
+    const auto [end, ec] = std::from_chars(buf, buf + k, d);
+    if (ec != std::errc() || end != buf + k || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
 [[noreturn]] void noCurrentRecord()
 {
     throw VbError(vberr::DatabaseError,
@@ -146,13 +193,19 @@ void Recordset::setField(int index, const Variant& value)
     requireUpdatable();
     if (index < 0 || index >= fieldCount())
         throw VbError(vberr::DatabaseNoItem, QStringLiteral("Das Feld Nr. %1 ist in der Datensatzgruppe nicht vorhanden.").arg(index));
-    // Convert first: a value the column refuses changes nothing.
-    Variant stored = info_[std::size_t(index)].accept(value);
+    // Convert first: a value the column refuses changes nothing. A plain number text for a
+    // floating-point column is read here; the column takes that number as it takes the text.
+    const ColumnInfo& column = info_[std::size_t(index)];
+    std::optional<double> number;
+    if (value.isString() && (column.kind == ColumnKind::Single || column.kind == ColumnKind::Double))
+        number = plainNumber(value.toString());
+    Variant stored = number && std::fabs(*number) <= double(std::numeric_limits<float>::max())
+        ? column.accept(Variant::dbl(*number))
+        : column.accept(value);
     if (mode_ == Mode::None) {
         requireCurrent();
         mode_ = Mode::Edit;
-        edit_.assign(names_.size(), Variant());
-        dirty_.assign(names_.size(), 0);
+        clearEdit();
     }
     edit_[std::size_t(index)] = std::move(stored);
     dirty_[std::size_t(index)] = 1;
@@ -163,15 +216,23 @@ void Recordset::addNew()
     requireUpdatable();
     leaveRow();
     mode_ = Mode::Add;
-    edit_.assign(names_.size(), Variant::null());
-    dirty_.assign(names_.size(), 0);
+    clearEdit();
 }
 
 void Recordset::cancelUpdate()
 {
     mode_ = Mode::None;
-    edit_.clear();
-    dirty_.clear();
+}
+
+// No field edited; the values of fields not edited are never read.
+void Recordset::clearEdit()
+{
+    if (dirty_.size() != std::size_t(names_.size())) {
+        edit_.assign(names_.size(), Variant());
+        dirty_.assign(names_.size(), 0);
+    } else {
+        std::fill(dirty_.begin(), dirty_.end(), char(0));
+    }
 }
 
 const QString& Recordset::statementFor(const std::vector<int>& set)
@@ -209,17 +270,31 @@ const QString& Recordset::statementFor(const std::vector<int>& set)
     return lastSql_;
 }
 
+sqlite3_stmt* Recordset::statement(const std::vector<int>& set)
+{
+    if (lastStmt_ && mode_ == lastMode_ && set == lastSet_ && lastGeneration_ == core_->generation && core_->db)
+        return lastStmt_;
+    lastStmt_ = nullptr;  // until the statement for this set is prepared
+    sqlite3_stmt* s = core_->prepare(statementFor(set));
+    lastStmt_ = s;
+    lastGeneration_ = core_->generation;
+    return s;
+}
+
 // Reads a row back from the table by its row id (defaults of columns not written).
 void Recordset::reread(int row)
 {
-    QString sql = QStringLiteral("SELECT ");
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (i)
-            sql += QLatin1Char(',');
-        sql += Connection::quoteName(columns_[i]);
+    if (rereadSql_.isEmpty()) {
+        QString sql = QStringLiteral("SELECT ");
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (i)
+                sql += QLatin1Char(',');
+            sql += Connection::quoteName(columns_[i]);
+        }
+        sql += QStringLiteral(" FROM ") + Connection::quoteName(table_) + QStringLiteral(" WHERE rowid=?");
+        rereadSql_ = sql;
     }
-    sql += QStringLiteral(" FROM ") + Connection::quoteName(table_) + QStringLiteral(" WHERE rowid=?");
-    sqlite3_stmt* s = core_->prepare(sql);
+    sqlite3_stmt* s = core_->prepare(rereadSql_);
     ConnectionCore::Scope scope(*core_, s);
     core_->bind(s, {Variant::dbl(double(rowids_[std::size_t(row)]))});
     const int rc = sqlite3_step(s);
@@ -240,8 +315,8 @@ void Recordset::update()
         requireCurrent();
 
     // The edited columns, each once (a column selected twice takes its last value).
-    std::vector<int> set;
-    set.reserve(names_.size());
+    std::vector<int>& set = set_;
+    set.clear();
     bool all = true;
     for (int i = 0; i < fieldCount(); ++i) {
         if (!dirty_[std::size_t(i)]) {
@@ -259,17 +334,19 @@ void Recordset::update()
         return;
     }
 
-    Params params;
-    params.reserve(set.size() + 1);
-    for (int i : set)
-        params.push_back(edit_[std::size_t(i)]);
-    if (mode_ == Mode::Edit)
-        params.push_back(Variant::dbl(double(rowids_[std::size_t(pos_)])));
-
-    sqlite3_stmt* s = core_->prepare(statementFor(set));
+    sqlite3_stmt* s = statement(set);
     {
         ConnectionCore::Scope scope(*core_, s);
-        core_->bind(s, params);
+        const int n = int(set.size()) + (mode_ == Mode::Edit ? 1 : 0);
+        if (sqlite3_bind_parameter_count(s) != n)
+            throw VbError(vberr::DatabaseSyntax,
+                          QStringLiteral("Die Anweisung erwartet %1 Parameter, übergeben wurden %2.")
+                              .arg(sqlite3_bind_parameter_count(s))
+                              .arg(n));
+        for (std::size_t k = 0; k < set.size(); ++k)
+            core_->bindValue(s, int(k) + 1, edit_[std::size_t(set[k])]);
+        if (mode_ == Mode::Edit)
+            core_->bindValue(s, n, Variant::dbl(double(rowids_[std::size_t(pos_)])));
         core_->run(s);
     }
     // The written values are the ones the columns took (converted by accept()), so the row
@@ -280,7 +357,7 @@ void Recordset::update()
             throw VbError(vberr::DatabaseError, QStringLiteral("Der Datensatz ist in der Tabelle [%1] nicht mehr vorhanden.").arg(table_));
         for (int i = 0; i < fieldCount(); ++i) {
             if (dirty_[std::size_t(i)])
-                cell(row, i) = edit_[std::size_t(i)];
+                cell(row, i) = std::move(edit_[std::size_t(i)]);
         }
     } else {
         rowids_.push_back(sqlite3_last_insert_rowid(core_->db));

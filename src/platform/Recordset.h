@@ -30,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace velm {
 
 class ConnectionCore;
@@ -92,9 +94,11 @@ private:
     void requireCurrent() const;
     void requireUpdatable() const;
     void leaveRow();
+    void clearEdit();
     const Variant& cell(int row, int col) const { return values_[std::size_t(row) * names_.size() + col]; }
     Variant& cell(int row, int col) { return values_[std::size_t(row) * names_.size() + col]; }
     const QString& statementFor(const std::vector<int>& set);
+    sqlite3_stmt* statement(const std::vector<int>& set);
     void reread(int row);
 
     bool open_ = false;
@@ -114,10 +118,15 @@ private:
     std::vector<int> nextSame_;        // next field on the same column, -1 for none
     bool hasDuplicates_ = false;       // some column is selected twice
     bool rereadAfterInsert_ = false;   // some field is not known without reading the row back
-    // The statement text of the last update, by mode and edited fields.
+    // The statement text of the last update, by mode and edited fields, and its prepared
+    // statement while the connection's statement cache still holds it.
     Mode lastMode_ = Mode::None;
     std::vector<int> lastSet_;
     QString lastSql_;
+    sqlite3_stmt* lastStmt_ = nullptr;
+    std::uint64_t lastGeneration_ = 0;
+    std::vector<int> set_;             // the columns of the update being written
+    QString rereadSql_;                // the statement that reads a row back
 };
 
 }  // namespace velm
