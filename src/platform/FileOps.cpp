@@ -6,10 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <initializer_list>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace velm {
@@ -18,6 +26,7 @@ namespace {
 
 constexpr int FileAlreadyExists = 58;
 constexpr int PathFileAccess = 75;
+constexpr int DiskFull = 61;
 
 struct PathFault {
     QString path;
@@ -45,6 +54,7 @@ VbError error(int number)
     switch (number) {
     case FileAlreadyExists: return VbError(number, en ? "File already exists" : "Datei existiert bereits");
     case PathFileAccess: return VbError(number, en ? "Path/File access error" : "Fehler beim Zugriff auf Pfad/Datei");
+    case DiskFull: return VbError(number, en ? "Disk full" : "Datenträger voll");
     default: return VbError(number);
     }
 }
@@ -70,6 +80,144 @@ void checkFaults(FileOp op, std::initializer_list<QString> paths)
 }
 
 bool writable(const QFileInfo& fi) { return fi.permissions() & QFileDevice::WriteOwner; }
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// The run-time error for a failed read, write or sync.
+VbError ioError(int err) { return error(err == ENOSPC || err == EDQUOT ? DiskFull : PathFileAccess); }
+
+// Closes a descriptor when the scope ends.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now; the errno of a failed close (0 when none): some file systems report a failed
+    // write only there.
+    int close()
+    {
+        const int rc = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Creates a new file beside `target` under a name no one else has (O_EXCL), with the mode a
+// new file gets (0666 less the umask). Returns the descriptor, or -1 with errno set. The names
+// need not be unguessable (the folder decides who may create files in it), only new: the
+// process id, the time and a counter give them, without drawing on the system's entropy.
+int createBeside(const QString& target, const QString& suffix, QString& tempPath)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const auto tick = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        const std::uint32_t tag = std::uint32_t(::getpid()) * 2654435761u ^ std::uint32_t(tick ^ (tick >> 32))
+            ^ (counter.fetch_add(1) * 40503u);
+        tempPath = target + QStringLiteral(".%1").arg(tag, 8, 16, QLatin1Char('0')) + suffix;
+        const int fd = ::open(native(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Copies the rest of `in` to `out`; 0 or the errno of the failure. The kernel moves the data
+// where it can (copy_file_range, no round trip through this process); else read and write.
+// `early`: each piece is handed to the disk at once, so that a later sync has less to wait for.
+int copyData(int in, int out, bool early)
+{
+    const std::size_t piece = early ? std::size_t(8) << 20 : std::size_t(1) << 30;
+    for (off_t done = 0;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, piece, 0);
+        if (n > 0) {
+            if (early)
+                ::sync_file_range(out, done, n, SYNC_FILE_RANGE_WRITE);
+            done += n;
+            continue;
+        }
+        if (n == 0 && done > 0)
+            return 0;  // the end of the file
+        if (n == 0)
+            break;  // nothing copied: an empty file, or one the kernel cannot copy; see below
+        if (errno == EINTR)
+            continue;
+        if (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF
+            || errno == EPERM)
+            break;  // not for these files: the plain way from where it stopped
+        return errno;
+    }
+    constexpr std::size_t size = std::size_t(1) << 20;
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.get(), size);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.get() + done, std::size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            done += w;
+        }
+    }
+}
+
+// Makes a rename or creation in a folder durable. Some file systems cannot sync a folder;
+// the rename itself has happened then, so that is not an error.
+void syncFolder(const QString& folder)
+{
+    Fd dir(::open(native(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return;
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != EROFS)
+        throw ioError(errno);
+}
+
+// Copies `source` into a new file beside `finalPath`, with the permissions of the file there
+// (when there is one), on the disk when `durable`; returns the new file's path. Nothing is
+// left behind when it fails.
+QString copyBeside(const QString& source, const QString& finalPath, const QString& suffix, bool durable)
+{
+    Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw error(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
+    QString temp;
+    Fd out(createBeside(finalPath, suffix, temp));
+    if (out.get() < 0)
+        throw error(errno == ENOSPC || errno == EDQUOT ? DiskFull : vberr::PermissionDenied);
+    auto fail = [&](const VbError& e) {
+        out.close();
+        ::unlink(native(temp).constData());
+        throw e;
+    };
+    if (const int err = copyData(in.get(), out.get(), durable))
+        fail(ioError(err));
+    struct stat old {};
+    if (::stat(native(finalPath).constData(), &old) == 0 && ::fchmod(out.get(), old.st_mode & 07777) != 0)
+        fail(error(vberr::PermissionDenied));
+    if (durable && ::fdatasync(out.get()) != 0)
+        fail(ioError(errno));
+    if (const int err = out.close())
+        fail(ioError(err));
+    return temp;
+}
 
 }  // namespace
 
@@ -104,7 +252,7 @@ void FileOps::createFolder(const QString& path, bool ownerOnly)
         throw error(vberr::PermissionDenied);
 }
 
-void FileOps::copyFile(const QString& source, const QString& target, bool overwrite)
+void FileOps::copyFile(const QString& source, const QString& target, bool overwrite, bool durable)
 {
     checkFaults(FileOp::Copy, {source, target});
     const QFileInfo src(source), dst(target);
@@ -120,26 +268,73 @@ void FileOps::copyFile(const QString& source, const QString& target, bool overwr
         if (!writable(dst))
             throw error(vberr::PermissionDenied);
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw error(vberr::PermissionDenied);
     // Written beside the target and renamed over it at the end: a failed copy leaves the
-    // target as it was.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw error(vberr::PermissionDenied);
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            throw error(PathFileAccess);
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            throw error(PathFileAccess);
+    // target as it was and no file behind.
+    const QString finalPath = dst.absoluteFilePath();
+    const QString temp = copyBeside(source, finalPath, QString(), durable);
+    const int moved = overwrite
+        ? std::rename(native(temp).constData(), native(finalPath).constData())
+        : ::renameat2(AT_FDCWD, native(temp).constData(), AT_FDCWD, native(finalPath).constData(), RENAME_NOREPLACE);
+    if (moved != 0) {
+        const int err = errno;
+        ::unlink(native(temp).constData());
+        throw error(err == EEXIST ? FileAlreadyExists : err == EACCES || err == EPERM ? vberr::PermissionDenied : PathFileAccess);
     }
-    if (!out.commit())
+    if (durable)
+        syncFolder(dst.absolutePath());
+}
+
+QString FileOps::copyToTemporary(const QString& source, const QString& besideOf, bool durable)
+{
+    const QFileInfo src(source), dst(besideOf);
+    if (!src.exists() || src.isDir())
+        throw error(vberr::FileNotFound);
+    if (!QFileInfo(dst.absolutePath()).isDir())
+        throw error(vberr::PathNotFound);
+    return copyBeside(source, dst.absoluteFilePath(), QStringLiteral(".tmp"), durable);
+}
+
+QString FileOps::createTemporary(const QString& besideOf)
+{
+    const QFileInfo dst(besideOf);
+    if (!QFileInfo(dst.absolutePath()).isDir())
+        throw error(vberr::PathNotFound);
+    QString temp;
+    Fd fd(createBeside(dst.absoluteFilePath(), QStringLiteral(".tmp"), temp));
+    if (fd.get() < 0)
+        throw error(errno == ENOSPC || errno == EDQUOT ? DiskFull : vberr::PermissionDenied);
+    if (fd.close() != 0) {
+        ::unlink(native(temp).constData());
         throw error(PathFileAccess);
+    }
+    return temp;
+}
+
+void FileOps::renameOver(const QString& source, const QString& target)
+{
+    checkFaults(FileOp::Replace, {source, target});
+    const QFileInfo src(source), dst(target);
+    if (!src.exists() || src.isDir())
+        throw error(vberr::FileNotFound);
+    if (!QFileInfo(dst.absolutePath()).isDir())
+        throw error(vberr::PathNotFound);
+    if (dst.isDir() || (dst.exists() && !writable(dst)))
+        throw error(vberr::PermissionDenied);
+    syncFile(source);
+    if (std::rename(native(source).constData(), native(target).constData()) != 0) {
+        const int err = errno;
+        throw error(err == EACCES || err == EPERM || err == EBUSY ? vberr::PermissionDenied : PathFileAccess);
+    }
+    syncFolder(dst.absolutePath());
+}
+
+void FileOps::syncFile(const QString& path)
+{
+    Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw error(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
+    if (::fsync(fd.get()) != 0)
+        throw ioError(errno);
 }
 
 void FileOps::moveFile(const QString& source, const QString& target)
@@ -223,5 +418,9 @@ void FileOps::clearFaults()
     nextFaults().clear();
     pathFaults().clear();
 }
+
+VbError FileOps::runTimeError(int number) { return error(number); }
+
+void FileOps::checkFault(FileOp op, std::initializer_list<QString> paths) { checkFaults(op, paths); }
 
 }  // namespace velm

@@ -1,15 +1,19 @@
 #pragma once
 // File and folder operations of the session. Each failure throws the run-time error the
 // program reports (53 file not found, 58 file already exists, 70 permission denied, 75 path
-// or file access error, 76 path not found). Tests can make operations fail on purpose.
+// or file access error, 76 path not found, 61 disk full). Tests can make operations fail on
+// purpose.
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 namespace velm {
 
-enum class FileOp { Exists, CreateFolder, Copy, Move, Delete, Size };
+class VbError;
+
+enum class FileOp { Exists, CreateFolder, Copy, Move, Delete, Size, Replace };
 
 class FileOps {
 public:
@@ -21,12 +25,32 @@ public:
     static void createFolder(const QString& path, bool ownerOnly = false);
     // Copies a file; an existing target is replaced only with `overwrite` (else 58) and only
     // when it is writable (else 70). The target appears complete or not at all.
-    static void copyFile(const QString& source, const QString& target, bool overwrite = true);
+    // `durable`: the copy is on the disk before it takes the target's name (fdatasync); without
+    // it the copy is as safe as cp's, for copies that can be made again from their source.
+    static void copyFile(const QString& source, const QString& target, bool overwrite = true, bool durable = true);
     // Moves or renames a file; the target must not exist (58).
     static void moveFile(const QString& source, const QString& target);
+    // Copies a file into a new file of its own beside `besideOf` ("<besideOf>.<unique>.tmp"),
+    // with the permissions of `besideOf` when that exists, its data on the disk when `durable`;
+    // returns the new file's path. Nothing is left behind when it fails. It checks no injected
+    // fault: it is a step of its caller's operation, which checks its own (checkFault).
+    static QString copyToTemporary(const QString& source, const QString& besideOf, bool durable = true);
+    // A new, empty file of its own beside `besideOf` ("<besideOf>.<unique>.tmp"); its path.
+    // No injected fault either (see copyToTemporary).
+    static QString createTemporary(const QString& besideOf);
+    // Replaces `target` by `source` in one rename, so that the target is always either the old
+    // or the new file, also after a crash: the source's data reaches the disk first, the new
+    // name after it. An existing target must be a writable file (else 70); a missing source 53.
+    static void renameOver(const QString& source, const QString& target);
+    // Writes a file's data through to the disk (fsync); 75 when that fails.
+    static void syncFile(const QString& path);
     // Deletes a file; a read-only file only with `force` (else 70).
     static void deleteFile(const QString& path, bool force = false);
     static qint64 fileSize(const QString& path);
+
+    // The run-time error of a file operation by its number, with the description in the
+    // session's language (also for 58, 61 and 75, which have no standard one).
+    static VbError runTimeError(int number);
 
     // Path texts only; nothing is asked of the disk.
     static QString parentFolder(const QString& path);  // "/a/b/c.mdb" -> "/a/b"; "/a" -> "/"; "c" -> ""
@@ -38,6 +62,9 @@ public:
     // Tests: every operation (of the kind, when given) that touches this path fails.
     static void failForPath(const QString& path, std::optional<FileOp> op = std::nullopt, int error = 70);
     static void clearFaults();
+    // Throws the fault injected for an operation on these paths, if any; for code that does
+    // file work of its own and is to fail where a test says (see failNext, failForPath).
+    static void checkFault(FileOp op, std::initializer_list<QString> paths);
 };
 
 }  // namespace velm

@@ -1,6 +1,8 @@
 #include "platform/QtPrompter.h"
 
+#include "platform/FileOps.h"
 #include "platform/LocaleInfo.h"
+#include "platform/ProcessStarter.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -59,9 +61,34 @@ QString QtPrompter::buttonText(MsgResult button, int sprache)
     return {};
 }
 
+QString QtPrompter::helpButtonText(int sprache)
+{
+    return sprache == 1 ? QStringLiteral("Help") : QStringLiteral("Hilfe");
+}
+
+QtPrompter::QtPrompter(QWidget* parent) : parent_(parent), helpHandler_(&QtPrompter::openHelpOnDesktop) {}
+
+void QtPrompter::openHelpOnDesktop(const MsgHelp& help)
+{
+    if (!help.file.isEmpty() && FileOps::fileExists(help.file))
+        ProcessStarter::openDocument(help.file);
+}
+
 QWidget* QtPrompter::parentWidget() const { return parent_ ? parent_ : QApplication::activeWindow(); }
 
 MsgResult QtPrompter::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+{
+    return show(text, buttons, icon, title, nullptr);
+}
+
+MsgResult QtPrompter::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                              const MsgHelp& help)
+{
+    return show(text, buttons, icon, title, &help);
+}
+
+MsgResult QtPrompter::show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                           const MsgHelp* help)
 {
     const int sprache = LocaleInfo::current().sprache();
     QMessageBox box(parentWidget());
@@ -72,6 +99,18 @@ MsgResult QtPrompter::message(const QString& text, MsgButtons buttons, MsgIcon i
     const auto list = buttonsOf(buttons);
     for (const auto& [sb, result] : list)
         box.addButton(sb)->setText(buttonText(result, sprache));
+    if (help) {
+        // The box closes on any of its buttons; the Help button is taken off that path and
+        // opens the help instead, so the question stays to be answered.
+        QPushButton* helpButton = box.addButton(QMessageBox::Help);
+        helpButton->setText(helpButtonText(sprache));
+        QObject::disconnect(helpButton, &QAbstractButton::clicked, nullptr, nullptr);
+        const MsgHelp h = *help;
+        QObject::connect(helpButton, &QAbstractButton::clicked, &box, [this, h] {
+            if (helpHandler_)
+                helpHandler_(h);
+        });
+    }
     box.setDefaultButton(list.front().first);  // the first button is the default
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());

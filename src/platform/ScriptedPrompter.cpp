@@ -97,11 +97,31 @@ void ScriptedPrompter::fail(const QString& failure)
 MsgResult ScriptedPrompter::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     PromptRecord r;
-    r.kind = PromptRecord::Kind::Message;
     r.text = text;
     r.title = title;
     r.buttons = buttons;
     r.icon = icon;
+    return answerBox(std::move(r));
+}
+
+MsgResult ScriptedPrompter::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                                    const MsgHelp& help)
+{
+    PromptRecord r;
+    r.text = text;
+    r.title = title;
+    r.buttons = buttons;
+    r.icon = icon;
+    r.help = help;
+    return answerBox(std::move(r));
+}
+
+MsgResult ScriptedPrompter::answerBox(PromptRecord r)
+{
+    r.kind = PromptRecord::Kind::Message;
+    const QString& text = r.text;
+    const QString& title = r.title;
+    const MsgButtons buttons = r.buttons;
     r.result = wayOut(buttons);
     r.scripted = false;
     if (queue_.empty()) {

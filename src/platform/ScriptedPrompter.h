@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace velm {
@@ -26,6 +27,7 @@ struct PromptRecord {
     MsgButtons buttons = MsgButtons::Ok;  // messages only
     MsgIcon icon = MsgIcon::None;         // messages only
     QString defaultText;                  // input boxes only
+    std::optional<MsgHelp> help;          // messages with a Help button
     MsgResult result = MsgResult::Ok;     // the answer given (messages)
     QString typed;                        // the answer given (input boxes)
     bool scripted = true;                 // false when no fitting answer was queued
@@ -44,6 +46,9 @@ public:
     ScriptedPrompter& type(const QString& text, const QString& promptContains = {}, const QString& titleContains = {});
 
     MsgResult message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    // Records the help file and topic of the box's Help button; answered like any box.
+    MsgResult message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      const MsgHelp& help) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
 
     const std::vector<PromptRecord>& boxes() const { return boxes_; }
@@ -70,6 +75,7 @@ private:
         QString textContains;
         QString titleContains;
     };
+    MsgResult answerBox(PromptRecord r);
     void fail(const QString& failure);
     QString describe(const PromptRecord& r) const;
     QString describe(const Answer& a) const;

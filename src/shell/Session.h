@@ -35,6 +35,8 @@ public:
     void setDATENBANKPFAD(const QString& folder);
     // Path of the per-user working copy; creates its two folders when missing.
     QString XMDBPFAD() const;
+    // Always False; nothing reads it.
+    bool EBOINF() const { return false; }
 
     QString PROJEKT;
     QString PROJEKTSPFAD;

@@ -61,6 +61,13 @@ SessionFixture::SessionFixture(SessionOptions o)
     s.SPRACHE = LocaleInfo::spracheFor(o.language);
     s.DEZIMALPUNKT = QString(o.decimalSeparator);
 
+    if (!o.openSession) {
+        workingCopy = root + QStringLiteral("/BENUTZER/") + user + QStringLiteral("/VELM.mdb");
+        Connection presets(Connection::connectionText(databaseFolder + QStringLiteral("/PELSAN.mdb")));
+        for (const QString& sql : o.presetsSql)
+            presets.execute(sql);
+        return;
+    }
     workingCopy = s.XMDBPFAD();
     FileOps::copyFile(projectDatabase, workingCopy);
     s.cnnX = std::make_shared<Connection>(Connection::connectionText(workingCopy));

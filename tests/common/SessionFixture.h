@@ -2,6 +2,8 @@
 // A complete installation in the test's temporary folder, and a Session on it as start-up
 // would leave it: program folder with the template, family databases (an ADMIN row for the
 // current user, presets, information system), one project and its open working copy.
+// With openSession false only the installation is laid out, as the launcher leaves it before
+// the program starts: no working copy, no connections (start-up tests).
 
 #include "shell/Session.h"
 
@@ -19,6 +21,7 @@ struct SessionOptions {
     QString project = QStringLiteral("TEST01");
     QStringList projectSql;  // statements run on the project database before it is copied
     QStringList presetsSql;  // statements run on the presets database
+    bool openSession = true;  // false: the installation only (no working copy, no connections)
 };
 
 class SessionFixture {
@@ -33,7 +36,7 @@ public:
     QString databaseFolder;  // root/DATEN
     QString projectsFolder;  // root/PROJEKTE
     QString projectDatabase; // projectsFolder/<project>/VELM.mdb
-    QString workingCopy;     // root/BENUTZER/<USER>/VELM.mdb
+    QString workingCopy;     // root/BENUTZER/<USER>/VELM.mdb (not made without openSession)
 
     // Path of a schema file of resources/schema ("project", "admin", "presets", "infosys").
     static QString schemaFile(const QString& name);

@@ -130,3 +130,35 @@ TEST(FileOps, PathTexts)
         EXPECT_EQ(FileOps::baseName(c.path), c.base) << c.path;
     }
 }
+
+TEST(FileOps, RenameOverReplacesInOneStepOrNotAtAll)
+{
+    const QString d = test::tempDir();
+    const QString target = write(d + "/VELM.mdb", "old");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+
+    // Copies, synced or not, keep the permissions of the file they replace and leave nothing beside it.
+    const QString source = write(d + "/new.mdb", "new content");
+    FileOps::copyFile(source, target, true, false);
+    EXPECT_EQ(read(target), "new content");
+    EXPECT_EQ(QFileInfo(target).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::ReadGroup);
+    EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"VELM.mdb", "new.mdb"}));
+
+    write(source, "renamed");
+    FileOps::failNext(FileOp::Replace);
+    EXPECT_EQ(errorOf([&] { FileOps::renameOver(source, target); }), vberr::PermissionDenied);
+    makeReadOnly(target);
+    EXPECT_EQ(errorOf([&] { FileOps::renameOver(source, target); }), vberr::PermissionDenied);
+    EXPECT_EQ(read(target), "new content");
+    EXPECT_EQ(read(source), "renamed");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(errorOf([&] { FileOps::renameOver(source, d + "/no/VELM.mdb"); }), vberr::PathNotFound);
+    EXPECT_EQ(errorOf([&] { FileOps::renameOver(source, d); }), vberr::PermissionDenied);
+
+    FileOps::renameOver(source, target);
+    EXPECT_EQ(read(target), "renamed");
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(errorOf([&] { FileOps::renameOver(source, target); }), vberr::FileNotFound);
+    EXPECT_EQ(errorOf([&] { FileOps::syncFile(source); }), vberr::FileNotFound);
+    FileOps::syncFile(target);
+}

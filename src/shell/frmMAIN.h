@@ -1,0 +1,157 @@
+#pragma once
+// The main window: the frame of every other window, the owner of the session, its menus and
+// its status bar. Start-up (MDIForm_Load) takes the launcher's hand-off, makes or keeps the
+// working copy and opens it; File/Save and Tools/Compact write the working copy back or
+// compact it; closing asks about unsaved changes, hands the user back to the launcher and
+// removes the working copy.
+//
+// Closing reasons: 0 the user closed the window (close box, the window manager), 1 our own
+// code (File/Close, Quit), 2 the desktop session ends, 3 the program is ended from outside.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace velm {
+
+class Connection;
+class Session;
+class StatusBar;
+class mdiAUTOSTART;
+
+class frmMAIN : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMAIN(QWidget* parent = nullptr);
+    ~frmMAIN() override;
+
+    // The session this window owns; set programFolder and the prompter before the load.
+    Session& session() { return *session_; }
+
+    // Start-up. False when the program must end at once (a refusal): nothing is shown then.
+    // Cancel in a run-time error box leaves start-up with true: the window opens as far as
+    // start-up got.
+    bool MDIForm_Load();
+
+    // Quit: closes without the launcher (the quit keys of other windows call it).
+    void mnuBEENDEN_Click();
+    // Help (filled in by the help commands).
+    void mnuHILFE_Click();
+    // The command panels (filled in by the panel commands).
+    void stbMAIN_PanelClick(int panel);
+
+    // Closes the window for a reason of the outside world: 2 the desktop session ends,
+    // 3 the program is ended from outside (no question is asked for either).
+    void closeFromOutside(int reason);
+
+    // True once the shut-down ran to its end ("end the program").
+    bool ended() const { return ended_; }
+
+    // The unsaved-changes flag: -1 when the working copy holds changes not yet saved.
+    std::int16_t unsavedChanges() const { return BOAENDERUNG; }
+    // The commands that change the project mark it changed.
+    void markChanged() { BOAENDERUNG = -1; }
+
+    // Panel 1 text for a projects folder: at most 20 characters of it (leading folders
+    // dropped, " ... " in front), followed by a folder separator.
+    static QString projectsFolderPanelText(const QString& projectsFolder);
+
+    // The project database: PROJEKTSPFAD/PROJEKT/VELM.mdb.
+    QString projectDatabase() const;
+    // The family launcher: the file "TERRAV" in the parent folder of the program folder.
+    QString launcherPath() const;
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    // The start window once start-up has shown it (null before).
+    mdiAUTOSTART* startWindow() const { return start_; }
+
+    // Menus and items, named as the window names them.
+    QMenu* mnuDATEI = nullptr;
+    QAction* mnuNEU = nullptr;
+    QAction* mnuOEFFNEN = nullptr;
+    QAction* mnuAUSWAHL = nullptr;
+    QAction* mnuTRENN0 = nullptr;
+    QAction* mnuEXPIMP = nullptr;
+    QAction* mnuEXPINF = nullptr;
+    QAction* mnuLOESCHEN = nullptr;
+    QAction* mnuSCHLIESSEN = nullptr;
+    QAction* mnuTRENN1 = nullptr;
+    QAction* mnuSPEICHERN = nullptr;
+    QAction* mnuBEENDEN = nullptr;
+    QMenu* mnuAUSWERTEN = nullptr;
+    QAction* mnuEINGABEGRAFIK = nullptr;
+    QAction* mnuBERECHNEN = nullptr;
+    QAction* mnuMBERECHNEN = nullptr;
+    QAction* mnuFBERECHNEN = nullptr;
+    QAction* mnuNEUBERECHNEN = nullptr;
+    QMenu* mnuEXTRAS = nullptr;
+    QAction* mnuVVORGABEN = nullptr;
+    QAction* mnuVEVORGABEN = nullptr;
+    QAction* mnuTRENN2 = nullptr;
+    QMenu* mnuWERKZEUGE = nullptr;
+    QAction* mnuTEXT = nullptr;
+    QAction* mnuPOLYGON = nullptr;
+    QAction* mnuKREIS = nullptr;
+    QAction* mnuKOMPRIMIEREN = nullptr;
+    QMenu* mnuFRAGEZEICHEN = nullptr;
+    QAction* mnuHILFE = nullptr;
+    QAction* mnuREADME = nullptr;
+    QAction* mnuHINWEISE = nullptr;
+    QAction* mnuTRENN4 = nullptr;
+    QAction* mnuINFO = nullptr;
+
+    StatusBar* stbMAIN = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void setEnglishTexts();
+
+    // Start-up's last step: the window and the start window inside it.
+    void showWindows();
+    void STATUSDATENSATZ();
+    // The refusals of start-up: the box, then the program ends.
+    bool refuse(const QString& german, const QString& english);
+
+    void mnuSCHLIESSEN_Click();
+    void mnuSPEICHERN_Click();
+    void mnuKOMPRIMIEREN_Click();
+    void mnuINFO_Click();
+    // File/Save; true when the working copy reached the project folder.
+    bool save();
+
+    // The closing step: true when the window may close.
+    bool MDIForm_QueryUnload(int reason);
+    // The shut-down step.
+    void MDIForm_Unload(int reason);
+    void unloadWindows();
+
+    std::unique_ptr<Session> session_;
+    QMdiArea* mdiArea_ = nullptr;
+    mdiAUTOSTART* start_ = nullptr;
+    QMdiSubWindow* startSub_ = nullptr;
+
+    std::shared_ptr<Connection> cnnX_A;  // administration database ZADRIK.mdb
+    std::int16_t BOAENDERUNG = 0;        // -1: the working copy holds unsaved changes
+    std::int16_t BORAHMEN = 0;           // -1: start the launcher when the window closes
+
+    // The working copy this session made or kept: only that one is removed at the end, never
+    // a copy of an interrupted run that start-up did not get to, nor one of another project.
+    QString ownWorkingCopy_;
+    int closeReason_ = 0;    // reason of the close our code or the outside world starts
+    bool shutDown_ = false;  // the shut-down step has run
+    bool ended_ = false;
+};
+
+}  // namespace velm

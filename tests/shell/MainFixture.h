@@ -1,0 +1,143 @@
+#pragma once
+// The main window on a fixture installation, and helpers that use it as a person does: the
+// menus with the mouse, the window's close box.
+
+#include "common/ScriptedBoxes.h"
+#include "common/SessionFixture.h"
+#include "common/TestSupport.h"
+#include "platform/Connection.h"
+#include "platform/FileOps.h"
+#include "platform/Recordset.h"
+#include "platform/StatusBar.h"
+#include "platform/UserInfo.h"
+#include "shell/Session.h"
+#include "shell/WorkingCopy.h"
+#include "shell/frmMAIN.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velm::test {
+
+// Opens `menu` on the window's menu bar with the mouse and clicks `item` in it.
+inline void choose(frmMAIN& w, QMenu* menu, QAction* item)
+{
+    QMenuBar* bar = w.menuBar();
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    ASSERT_TRUE(title.isValid());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    const QRect r = menu->actionGeometry(item);
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, r.center());
+}
+
+// The window manager's close box (or Alt+F4): a close request from the platform.
+inline void closeBox(frmMAIN& w)
+{
+    ASSERT_NE(w.windowHandle(), nullptr);
+    w.windowHandle()->close();
+}
+
+inline QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class MainTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        w.reset();
+        fx.reset();
+    }
+
+    // The installation as the launcher leaves it; no window yet. A second call starts over
+    // with a new installation (tables of cases).
+    SessionFixture& install(SessionOptions o = {})
+    {
+        if (fx) {
+            w.reset();
+            const QString root = fx->root;
+            fx.reset();
+            QDir(root).removeRecursively();
+            FileOps::clearFaults();
+            boxes().reset();
+        }
+        o.openSession = false;
+        fx = std::make_unique<SessionFixture>(o);
+        return *fx;
+    }
+
+    // The main window on the installation, not yet loaded.
+    frmMAIN& window()
+    {
+        if (!w) {
+            w = std::make_unique<frmMAIN>();
+            w->session().programFolder = fx->programFolder;
+            w->session().setPrompter(sharedBoxes());
+        }
+        return *w;
+    }
+
+    // A full start that is expected to succeed without a box.
+    frmMAIN& started(SessionOptions o = {})
+    {
+        install(std::move(o));
+        EXPECT_TRUE(window().MDIForm_Load());
+        return *w;
+    }
+
+    // A working copy made from `projectDatabase` as a run that did not end leaves it.
+    void leaveWorkingCopy(const QString& projectDatabase)
+    {
+        QDir().mkpath(QFileInfo(fx->workingCopy).path());
+        WorkingCopy::make(projectDatabase, fx->workingCopy);
+    }
+
+    QString adminDatabase() const { return fx->databaseFolder + QStringLiteral("/ZADRIK.mdb"); }
+
+    // PROG of the current user's first ADMIN row ("" when there is none).
+    QString prog() const
+    {
+        Connection c(Connection::connectionText(adminDatabase()));
+        const Variant v = c.scalar(QStringLiteral("SELECT [PROG] FROM [ADMIN] WHERE [BENUTZER]=?"),
+                                   {Variant::string(UserInfo::userName())});
+        return v.isNull() ? QString() : v.toString();
+    }
+
+    // Runs SQL on a database file with a connection of its own.
+    static void run(const QString& database, const QString& sql)
+    {
+        Connection c(Connection::connectionText(database));
+        c.execute(sql);
+    }
+
+    static QStringList kens(const QString& database)
+    {
+        Connection c(Connection::connectionText(database));
+        QStringList out;
+        Recordset rs = c.openRecordset(QStringLiteral("SELECT [KEN] FROM [E1] ORDER BY [KEN]"));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString();
+        return out;
+    }
+
+    std::unique_ptr<SessionFixture> fx;
+    std::unique_ptr<frmMAIN> w;
+};
+
+}  // namespace velm::test

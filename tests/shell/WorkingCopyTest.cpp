@@ -1,0 +1,329 @@
+#include "WorkingCopyFixture.h"
+
+#include "common/TestSupport.h"
+#include "platform/Connection.h"
+#include "platform/FileOps.h"
+#include "platform/VbError.h"
+#include "shell/WorkingCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace velm;
+using velm::test::content;
+using velm::test::errorOf;
+using velm::test::fileBytes;
+using velm::test::namesIn;
+
+namespace {
+
+QString dir() { return test::tempDir(); }
+
+void makeReadOnly(const QString& path) { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser); }
+
+// A project folder with its database, and the user's folder for the working copy.
+struct Layout {
+    QString projectDb = dir() + QStringLiteral("/PROJEKTE/TE0001.00/VELM.mdb");
+    QString workingCopy = dir() + QStringLiteral("/BENUTZER/MAYER/VELM.mdb");
+    Layout(int records = 20)
+    {
+        test::makeProject(projectDb, records, 200, QStringLiteral("alt"));
+        QDir().mkpath(FileOps::parentFolder(workingCopy));
+    }
+};
+
+}  // namespace
+
+TEST(WorkingCopy, SizeInMegabytesRoundsHalvesToEven)
+{
+    struct Case { qint64 bytes; float mb; };
+    const Case cases[] = {
+        {10040000, 10.0f}, {10160000, 10.2f}, {10250000, 10.2f}, {10350000, 10.4f}, {10050000, 10.0f},
+        {10150000, 10.2f}, {10049999, 10.0f}, {10050001, 10.1f}, {12000000, 12.0f}, {0, 0.0f}, {49999, 0.0f},
+    };
+    const QString f = dir() + QStringLiteral("/sized.mdb");
+    for (const Case& c : cases) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(c.bytes));
+        file.close();
+        EXPECT_EQ(WorkingCopy::sizeMB(f), c.mb) << c.bytes;
+    }
+    EXPECT_EQ(errorOf([&] { (void)WorkingCopy::sizeMB(dir() + QStringLiteral("/none.mdb")); }), vberr::FileNotFound);
+}
+
+TEST(WorkingCopy, MakeCopiesTheProjectAndNamesIt)
+{
+    Layout l;
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), QString());
+    // The marker names the project by its absolute, clean path, however it was given.
+    QDir::setCurrent(dir() + QStringLiteral("/PROJEKTE"));
+    WorkingCopy::make(QStringLiteral("./TE0001.00/../TE0001.00/VELM.mdb"), l.workingCopy);
+    EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(l.projectDb));
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+    EXPECT_EQ(namesIn(FileOps::parentFolder(l.workingCopy)), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
+
+    // Made again from another project: content and marker follow it.
+    const QString other = test::makeProject(dir() + QStringLiteral("/PROJEKTE/TE0002.00/VELM.mdb"), 3, 50, "neu");
+    WorkingCopy::make(other, l.workingCopy);
+    EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(other));
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), other);
+
+    // A failed copy leaves copy and marker as they were.
+    FileOps::failNext(FileOp::Copy);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::make(l.projectDb, l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::make(dir() + QStringLiteral("/none/VELM.mdb"), l.workingCopy); }),
+              vberr::FileNotFound);
+    EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(other));
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), other);
+    EXPECT_EQ(namesIn(FileOps::parentFolder(l.workingCopy)), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
+}
+
+TEST(WorkingCopy, SetAsideKeepsTheForeignCopyUnderItsProjectsName)
+{
+    Layout l;
+    const QString folder = FileOps::parentFolder(l.workingCopy);
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    const QByteArray first = fileBytes(l.workingCopy);
+    const QString aside = WorkingCopy::setAside(l.workingCopy);
+    EXPECT_EQ(aside, folder + QStringLiteral("/VELM_TE0001.00.mdb"));
+    EXPECT_EQ(fileBytes(aside), first);
+    EXPECT_EQ(WorkingCopy::origin(aside), l.projectDb);
+    EXPECT_FALSE(QFile::exists(l.workingCopy));
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), QString());
+
+    // The next one of the same project never replaces it, nor a file that happens to have the name.
+    QFile(folder + QStringLiteral("/VELM_TE0001.00_2.mdb")).open(QIODevice::WriteOnly);
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    EXPECT_EQ(WorkingCopy::setAside(l.workingCopy), folder + QStringLiteral("/VELM_TE0001.00_3.mdb"));
+    EXPECT_EQ(fileBytes(aside), first);
+    EXPECT_EQ(fileBytes(folder + QStringLiteral("/VELM_TE0001.00_2.mdb")), QByteArray());
+
+    // A project name that is no plain file name, and a copy without marker.
+    struct Case { QString project; QString aside; };
+    const Case cases[] = {
+        {QStringLiteral(".. Bau:Süd*?"), QStringLiteral("VELM__Bau_Süd__.mdb")},
+        {QStringLiteral("..."), QStringLiteral("VELM_UNBEKANNT.mdb")},
+    };
+    for (const Case& c : cases) {
+        const QString project = test::makeProject(dir() + QStringLiteral("/PROJEKTE/") + c.project + QStringLiteral("/VELM.mdb"), 1, 10, "x");
+        WorkingCopy::make(project, l.workingCopy);
+        EXPECT_EQ(FileOps::fileName(WorkingCopy::setAside(l.workingCopy)), c.aside) << c.project.toStdString();
+    }
+    QFile(l.workingCopy).open(QIODevice::WriteOnly);
+    EXPECT_EQ(FileOps::fileName(WorkingCopy::setAside(l.workingCopy)), QStringLiteral("VELM_UNBEKANNT_2.mdb"));
+
+    // A failed move leaves everything in its place.
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    FileOps::failNext(FileOp::Move);
+    const QStringList before = namesIn(folder);
+    EXPECT_EQ(errorOf([&] { (void)WorkingCopy::setAside(l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(namesIn(folder), before);
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+}
+
+TEST(WorkingCopy, SaveBackReplacesTheProjectDatabaseWithTheWorkingCopy)
+{
+    Layout l(200);
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    QFile::setPermissions(l.projectDb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    Connection cnnX(l.workingCopy);
+    cnnX.execute(QStringLiteral("UPDATE M1 SET KOM = 'neu' WHERE IDM = 1"));
+    cnnX.execute(QStringLiteral("DELETE FROM E1 WHERE ID > 150"));
+    WorkingCopy::saveBack(cnnX, l.projectDb);
+
+    Connection saved(l.projectDb);
+    EXPECT_EQ(test::integrity(saved), QStringLiteral("ok"));
+    EXPECT_EQ(content(saved), content(cnnX));
+    EXPECT_TRUE(content(saved).startsWith(QStringLiteral("neu:")));
+    EXPECT_EQ(namesIn(FileOps::parentFolder(l.projectDb)), QStringList({"VELM.mdb"}));
+    // The project keeps its permissions; the session goes on with the working copy.
+    EXPECT_EQ(QFileInfo(l.projectDb).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::ReadGroup);
+    cnnX.execute(QStringLiteral("UPDATE M1 SET KOM = 'später' WHERE IDM = 1"));
+    EXPECT_TRUE(content(saved).startsWith(QStringLiteral("neu:")));
+
+    // A working copy with a write-ahead log: the changes still in the log are saved too.
+    cnnX.scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+    cnnX.execute(QStringLiteral("UPDATE M1 SET KOM = 'im Log' WHERE IDM = 1"));
+    ASSERT_TRUE(QFileInfo(l.workingCopy + QStringLiteral("-wal")).size() > 0);
+    saved.close();
+    WorkingCopy::saveBack(cnnX, l.projectDb);
+    saved.open(l.projectDb);
+    EXPECT_EQ(test::integrity(saved), QStringLiteral("ok"));
+    EXPECT_EQ(content(saved), content(cnnX));
+    EXPECT_TRUE(content(saved).startsWith(QStringLiteral("im Log:")));
+}
+
+TEST(WorkingCopy, FailedSaveLeavesTheProjectDatabaseAsItWas)
+{
+    Layout l;
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    Connection cnnX(l.workingCopy);
+    cnnX.execute(QStringLiteral("UPDATE M1 SET KOM = 'neu' WHERE IDM = 1"));
+    const QByteArray before = fileBytes(l.projectDb);
+    const QString folder = FileOps::parentFolder(l.projectDb);
+
+    struct Case { const char* what; std::function<void()> arrange; int error; };
+    const Case cases[] = {
+        {"copy fails", [&] { FileOps::failForPath(l.projectDb, FileOp::Copy, 75); }, 75},
+        {"copy fails on the working copy", [&] { FileOps::failForPath(l.workingCopy, FileOp::Copy); }, 70},
+        {"rename fails", [&] { FileOps::failNext(FileOp::Replace); }, 70},
+        {"read-only project database", [&] { makeReadOnly(l.projectDb); }, 70},
+    };
+    for (const Case& c : cases) {
+        FileOps::clearFaults();
+        c.arrange();
+        EXPECT_EQ(errorOf([&] { WorkingCopy::saveBack(cnnX, l.projectDb); }), c.error) << c.what;
+        EXPECT_EQ(fileBytes(l.projectDb), before) << c.what;
+        EXPECT_EQ(namesIn(folder), QStringList({"VELM.mdb"})) << c.what;
+    }
+    FileOps::clearFaults();
+    EXPECT_EQ(errorOf([&] { WorkingCopy::saveBack(cnnX, dir() + QStringLiteral("/gone/VELM.mdb")); }), vberr::PathNotFound);
+    EXPECT_FALSE(QFileInfo::exists(dir() + QStringLiteral("/gone")));
+}
+
+// A journal left beside a database by a broken write belongs to that file alone: replacing the
+// file must not let the engine apply it to the new one.
+TEST(WorkingCopy, JournalOfABrokenWriteNeverReachesTheNewFile)
+{
+    Layout l(300);
+    const QString other = test::makeProject(dir() + QStringLiteral("/PROJEKTE/TE0002.00/VELM.mdb"), 300, 200, "neu");
+    const QString projectContent = content(l.projectDb);
+
+    // The copy of an interrupted run is given up for a fresh one.
+    test::crashImage(other, l.workingCopy);
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    {
+        Connection c(l.workingCopy);
+        EXPECT_EQ(test::integrity(c), QStringLiteral("ok"));
+        EXPECT_EQ(content(c), projectContent);
+    }
+
+    // ... or set aside, where it is whole again.
+    test::crashImage(other, l.workingCopy);
+    QFile::remove(WorkingCopy::markerPath(l.workingCopy));
+    const QString aside = WorkingCopy::setAside(l.workingCopy);
+    EXPECT_FALSE(QFile::exists(l.workingCopy + QStringLiteral("-journal")));
+    {
+        Connection c(aside);
+        EXPECT_EQ(test::integrity(c), QStringLiteral("ok"));
+        EXPECT_EQ(content(c), content(other));
+    }
+
+    // A project database left by a broken write of another program is saved over.
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    test::crashImage(other, l.projectDb);
+    Connection cnnX(l.workingCopy);
+    WorkingCopy::saveBack(cnnX, l.projectDb);
+    EXPECT_FALSE(QFile::exists(l.projectDb + QStringLiteral("-journal")));
+    Connection saved(l.projectDb);
+    EXPECT_EQ(test::integrity(saved), QStringLiteral("ok"));
+    EXPECT_EQ(content(saved), projectContent);
+}
+
+TEST(WorkingCopy, CompactTempPathStaysBesideTheWorkingCopy)
+{
+    struct Case { const char* path; const char* temp; };
+    const Case cases[] = {
+        {"/u/BENUTZER/MAYER/VELM.mdb", "/u/BENUTZER/MAYER/VELMTEMP.mdb"},
+        {"/u/BENUTZER/MAYER/velm.MDB", "/u/BENUTZER/MAYER/velmTEMP.mdb"},
+        {"/u/alt.mdb.d/MAYER/VELM.mdb", "/u/alt.mdb.d/MAYER/VELMTEMP.mdb"},
+        {"/u/MAYER/VELM.mdb.bak", "/u/MAYER/VELMTEMP.mdb"},
+        {"/u/MAYER/VELM", "/u/MAYER/VELMTEMP.mdb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkingCopy::compactTempPath(c.path), c.temp) << c.path;
+}
+
+TEST(WorkingCopy, CompactionShrinksAndKeepsTheData)
+{
+    Layout l(2000);
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    {
+        Connection c(l.workingCopy);
+        c.execute(QStringLiteral("DELETE FROM E1 WHERE ID > 100"));
+    }
+    const QString kept = content(l.workingCopy);
+    const QByteArray source = fileBytes(l.workingCopy);
+    const QString temp = WorkingCopy::compactTempPath(l.workingCopy);
+    // A temporary file left by a broken compaction is no obstacle.
+    QFile stale(temp);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("left over");
+    stale.close();
+    makeReadOnly(temp);
+
+    WorkingCopy::compactInto(l.workingCopy, temp);
+    EXPECT_EQ(fileBytes(l.workingCopy), source);
+    EXPECT_LT(QFileInfo(temp).size() * 5, source.size());
+    WorkingCopy::replaceWith(temp, l.workingCopy);
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_LT(QFileInfo(l.workingCopy).size() * 5, source.size());
+    Connection c(l.workingCopy);
+    EXPECT_EQ(test::integrity(c), QStringLiteral("ok"));
+    EXPECT_EQ(content(c), kept);
+    // The text indexes are rebuilt with the program's collation.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM E1 WHERE KEN = 'p7'")), Variant::lng(1));
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+}
+
+TEST(WorkingCopy, FailedCompactionLeavesTheWorkingCopyAsItWas)
+{
+    Layout l;
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    const QString temp = WorkingCopy::compactTempPath(l.workingCopy);
+    const QByteArray before = fileBytes(l.workingCopy);
+    const QString folder = FileOps::parentFolder(l.workingCopy);
+
+    FileOps::failForPath(temp, FileOp::Copy);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::compactInto(l.workingCopy, temp); }), vberr::PermissionDenied);
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_EQ(errorOf([&] { WorkingCopy::replaceWith(temp, l.workingCopy); }), vberr::FileNotFound);
+    EXPECT_EQ(fileBytes(l.workingCopy), before);
+    FileOps::clearFaults();
+
+    // The engine refuses a damaged file: no temporary file is left.
+    const QString damaged = dir() + QStringLiteral("/BENUTZER/MAYER/DAMAGED.mdb");
+    QFile d(damaged);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(QByteArray(8192, 'x'));
+    d.close();
+    EXPECT_EQ(errorOf([&] { WorkingCopy::compactInto(damaged, WorkingCopy::compactTempPath(damaged)); }),
+              vberr::DatabaseError);
+    EXPECT_EQ(namesIn(folder), QStringList({"DAMAGED.mdb", "VELM.mdb", "VELM.mdb.projekt"}));
+
+    // A read-only working copy is not replaced, nor is it replaced when the rename fails.
+    WorkingCopy::compactInto(l.workingCopy, temp);
+    FileOps::failNext(FileOp::Move);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::replaceWith(temp, l.workingCopy); }), vberr::PermissionDenied);
+    makeReadOnly(l.workingCopy);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::replaceWith(temp, l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(fileBytes(l.workingCopy), before);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::compactInto(l.workingCopy, l.workingCopy); }), vberr::InvalidProcedureCall);
+    EXPECT_EQ(fileBytes(l.workingCopy), before);
+}
+
+TEST(WorkingCopy, RemoveDeletesCopyAndMarkerButForcesNothing)
+{
+    Layout l;
+    const QString folder = FileOps::parentFolder(l.workingCopy);
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    FileOps::failForPath(l.workingCopy, FileOp::Delete);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::remove(l.workingCopy); }), vberr::PermissionDenied);
+    FileOps::clearFaults();
+    makeReadOnly(l.workingCopy);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::remove(l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(namesIn(folder), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+
+    QFile::setPermissions(l.workingCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    WorkingCopy::remove(l.workingCopy);
+    EXPECT_EQ(namesIn(folder), QStringList());
+    EXPECT_EQ(errorOf([&] { WorkingCopy::remove(l.workingCopy); }), vberr::FileNotFound);
+}
