@@ -127,6 +127,7 @@ MsgResult ScriptedPrompter::answerBox(PromptRecord r)
     if (queue_.empty()) {
         boxes_.push_back(r);
         fail(QStringLiteral("Unexpected %1").arg(describe(r)));
+        answered(r);
         return r.result;
     }
     const Answer a = queue_.front();
@@ -147,7 +148,15 @@ MsgResult ScriptedPrompter::answerBox(PromptRecord r)
     boxes_.push_back(r);
     if (!why.isEmpty())
         fail(QStringLiteral("Unexpected %1: %2").arg(describe(r), why));
+    answered(r);
     return r.result;
+}
+
+void ScriptedPrompter::answered(const PromptRecord& r)
+{
+    // A copy of the hook: it may replace itself, and the boxes it shows may move the records.
+    if (const AnswerHook hook = answerHook_)
+        hook(r);
 }
 
 QString ScriptedPrompter::input(const QString& prompt, const QString& title, const QString& defaultText)
@@ -161,6 +170,7 @@ QString ScriptedPrompter::input(const QString& prompt, const QString& title, con
     if (queue_.empty()) {
         boxes_.push_back(r);
         fail(QStringLiteral("Unexpected %1").arg(describe(r)));
+        answered(r);
         return QString();
     }
     const Answer a = queue_.front();
@@ -178,6 +188,7 @@ QString ScriptedPrompter::input(const QString& prompt, const QString& title, con
     boxes_.push_back(r);
     if (!why.isEmpty())
         fail(QStringLiteral("Unexpected %1: %2").arg(describe(r), why));
+    answered(r);
     return r.typed;
 }
 

@@ -36,6 +36,10 @@ struct PromptRecord {
 class ScriptedPrompter : public Prompter {
 public:
     using FailureHook = std::function<void(const QString& failure)>;
+    // Runs while a box is up, after its answer is chosen and before the code that asked gets
+    // it: what the program may meet inside a box's event loop (a timer, a signal, a request of
+    // the desktop) is done here. It may show boxes of its own.
+    using AnswerHook = std::function<void(const PromptRecord& box)>;
 
     ScriptedPrompter() = default;
 
@@ -62,6 +66,7 @@ public:
     void reset();
 
     void setFailureHook(FailureHook hook) { hook_ = std::move(hook); }
+    void setAnswerHook(AnswerHook hook) { answerHook_ = std::move(hook); }
 
     // The answer a box gives when nobody answers it.
     static MsgResult wayOut(MsgButtons buttons);
@@ -76,6 +81,7 @@ private:
         QString titleContains;
     };
     MsgResult answerBox(PromptRecord r);
+    void answered(const PromptRecord& r);
     void fail(const QString& failure);
     QString describe(const PromptRecord& r) const;
     QString describe(const Answer& a) const;
@@ -84,6 +90,7 @@ private:
     std::vector<PromptRecord> boxes_;
     QStringList failures_;
     FailureHook hook_;
+    AnswerHook answerHook_;
     bool ok_ = true;
 };
 

@@ -22,8 +22,9 @@ void Session::setDATENBANKPFAD(const QString& folder) { Settings::setDatabaseFol
 QString Session::XMDBPFAD() const
 {
     const QString a = FileOps::parentFolder(programFolder) + QStringLiteral("/BENUTZER");
+    // The folder of all users' folders is shared; each user's own folder is private.
     if (!FileOps::folderExists(a))
-        FileOps::createFolder(a, true);
+        FileOps::createFolder(a);
     const QString b = a + QLatin1Char('/') + BENUTZER();
     if (!FileOps::folderExists(b))
         FileOps::createFolder(b, true);

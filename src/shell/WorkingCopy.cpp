@@ -110,6 +110,14 @@ void writeMarker(const QString& workingCopy, const QString& projectDatabase)
     }
 }
 
+// Removes a working copy's marker; 75 when one stays.
+void removeMarker(const QString& workingCopy)
+{
+    const QString marker = WorkingCopy::markerPath(workingCopy);
+    if (!QFile::remove(marker) && QFileInfo::exists(marker))
+        throw FileOps::runTimeError(PathFileAccess);
+}
+
 // Keeps the project database's permissions for the file that replaces it.
 void takePermissions(const QString& from, const QString& to)
 {
@@ -191,9 +199,25 @@ void WorkingCopy::make(const QString& projectDatabase, const QString& workingCop
     // The old working copy is given up: a journal of it must not be applied to the new one.
     if (!settle(workingCopy) && QFileInfo(projectDatabase).isFile())
         QFile::remove(journalOf(workingCopy));
-    // The copy need not reach the disk before it is used: until the first change is written
-    // (and the engine syncs the file) the project database holds the same.
-    FileOps::copyFile(projectDatabase, workingCopy, true, false);
+    // The old marker goes before the copy is written, so that no marker ever names a copy
+    // made from another project, should the program end before the new marker is written.
+    // A copy left without a marker is put aside at the next start, never offered.
+    const QString oldOrigin = QFileInfo(workingCopy).isFile() ? origin(workingCopy) : QString();
+    removeMarker(workingCopy);
+    try {
+        // The copy need not reach the disk before it is used: until the first change is
+        // written (and the engine syncs the file) the project database holds the same.
+        FileOps::copyFile(projectDatabase, workingCopy, true, false);
+    } catch (...) {
+        // A failed copy leaves the old copy as it was: it gets its marker back.
+        if (!oldOrigin.isEmpty() && QFileInfo(workingCopy).isFile()) {
+            try {
+                writeMarker(workingCopy, oldOrigin);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
     writeMarker(workingCopy, absolute(projectDatabase));
 }
 
@@ -328,9 +352,28 @@ void WorkingCopy::replaceWith(const QString& temp, const QString& target)
 
 void WorkingCopy::remove(const QString& workingCopy)
 {
-    FileOps::deleteFile(workingCopy);
-    QFile::remove(markerPath(workingCopy));
+    // What would refuse the deletion is found out first: a copy that stays keeps its marker.
+    FileOps::checkFault(FileOp::Delete, {workingCopy});
+    const QFileInfo fi(workingCopy);
+    if (!fi.exists() || fi.isDir())
+        throw FileOps::runTimeError(vberr::FileNotFound);
+    if (!(fi.permissions() & QFileDevice::WriteOwner))
+        throw FileOps::runTimeError(vberr::PermissionDenied);
+    // The marker goes first: a marker left without its copy could name the next one.
+    removeMarker(workingCopy);
+    if (!QFile::remove(workingCopy))
+        throw FileOps::runTimeError(vberr::PermissionDenied);
     QFile::remove(journalOf(workingCopy));
+}
+
+bool WorkingCopy::isIntact(const QString& workingCopy)
+{
+    try {
+        Connection c(Connection::connectionText(workingCopy));
+        return c.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    } catch (const VbError&) {
+        return false;
+    }
 }
 
 }  // namespace velm

@@ -25,7 +25,9 @@ public:
     // The marker file of a working copy: "<working copy>.projekt".
     static QString markerPath(const QString& workingCopy);
     // Copies the project database over the working copy (file copy; a failed copy leaves the
-    // target as it was) and writes the marker naming `projectDatabase`.
+    // target as it was) and writes the marker naming `projectDatabase`. The old marker goes
+    // before the copy is written; a failed copy gives an old copy its marker back, and a marker
+    // without a copy is gone.
     static void make(const QString& projectDatabase, const QString& workingCopy);
     // A working copy made from another project: renames it (and its marker) aside, beside it,
     // under a name that carries that project's name and never replaces another file; returns
@@ -43,8 +45,12 @@ public:
     // Compaction step 2: replaces `target` by `temp` in one rename (refuses when temp is missing,
     // so a failed step 1 leaves the working copy as it was).
     static void replaceWith(const QString& temp, const QString& target);
-    // Deletes the working copy and its marker (a read-only file is not forced: 70).
+    // Deletes the working copy's marker, then the copy; a copy that cannot be deleted keeps
+    // both (a read-only file is not forced: 70).
     static void remove(const QString& workingCopy);
+    // True when the file is a database the engine finds sound (its quick check, on a
+    // connection of its own); false for a missing, unreadable, torn or foreign file.
+    static bool isIntact(const QString& workingCopy);
 };
 
 }  // namespace velm

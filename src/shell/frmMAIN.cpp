@@ -17,6 +17,7 @@
 #include "shell/frmINFO.h"
 #include "shell/mdiAUTOSTART.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <QVBoxLayout>
 
@@ -179,6 +181,21 @@ Connection& required(const std::shared_ptr<Connection>& c)
         throw objectNotSet();
     return *c;
 }
+
+// How soon an end from outside that had to wait is tried again.
+constexpr int kCloseRetryMs = 50;
+
+// Marks a command as running for as long as it is in scope.
+class BusyGuard {
+public:
+    explicit BusyGuard(int& counter) : counter_(counter) { ++counter_; }
+    ~BusyGuard() { --counter_; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    int& counter_;
+};
 
 }  // namespace
 
@@ -496,11 +513,27 @@ bool frmMAIN::MDIForm_Load()
     if (!scope.step([&] { exists = FileOps::fileExists(workingCopy); }))
         return leave();
     bool make = !exists;
+    // Puts the copy aside; false when it stays where it is, untouched: the session then has
+    // no working copy of its own.
+    const auto putAside = [&] {
+        bool setAside = false;
+        scope.step([&] {
+            WorkingCopy::setAside(workingCopy);
+            setAside = true;
+        });
+        return setAside;
+    };
     if (exists) {
         QString origin;
         if (!scope.step([&] { origin = WorkingCopy::origin(workingCopy); }))
             return leave();
-        if (sameFile(origin, source)) {
+        // This project's copy is offered only when the engine finds it sound: the copy made at
+        // start is not synced, so a power cut can tear it while its marker survives. A damaged
+        // one goes aside like another project's, and a fresh copy is made without the question.
+        bool intact = false;
+        if (sameFile(origin, source) && !scope.step([&] { intact = WorkingCopy::isIntact(workingCopy); }))
+            return leave();
+        if (intact) {
             const QString question = s.SPRACHE == 1
                 ? QStringLiteral("Program was interuped during the execution!\n"
                                  "Do you want to save the changes till the interuption?")
@@ -510,16 +543,8 @@ bool frmMAIN::MDIForm_Load()
             kept = r == MsgResult::Yes;
             make = !kept;
         } else {
-            bool setAside = false;
-            if (!scope.step([&] {
-                    WorkingCopy::setAside(workingCopy);
-                    setAside = true;
-                }))
-                return leave();
-            // A copy that could not be put aside stays where it is, untouched: the session
-            // then has no working copy of its own.
-            make = setAside;
-            if (!setAside)
+            make = putAside();
+            if (!make)
                 return leave();
         }
     }
@@ -618,8 +643,24 @@ void frmMAIN::STATUSDATENSATZ()
 
 void frmMAIN::mnuSPEICHERN_Click() { save(); }
 
+const QString& frmMAIN::ownCopy() const
+{
+    if (ownWorkingCopy_.isEmpty())
+        throw objectNotSet();
+    return ownWorkingCopy_;
+}
+
+Connection& frmMAIN::ownConnection() const
+{
+    Connection& c = required(session_->cnnX);
+    if (!sameFile(c.path(), ownCopy()))
+        throw objectNotSet();
+    return c;
+}
+
 bool frmMAIN::save()
 {
+    const BusyGuard busy(busy_);
     Session& s = *session_;
     const QString title = mnuSPEICHERN->text();
     const bool en = s.SPRACHE == 1;
@@ -630,7 +671,10 @@ bool frmMAIN::save()
     };
 
     float size = 0;
-    if (!scope.step([&] { size = WorkingCopy::sizeMB(s.XMDBPFAD()); }))
+    if (!scope.step([&] { size = WorkingCopy::sizeMB(ownCopy()); }))
+        return leave();
+    // A session without a working copy of its own has nothing to save: the box said so.
+    if (ownWorkingCopy_.isEmpty())
         return leave();
     if (size > 10) {
         const QString text = en ? QStringLiteral("Database reaches ") + sizeText(size) + QStringLiteral(" MB! \n")
@@ -645,7 +689,7 @@ bool frmMAIN::save()
         return leave();
     bool copied = false;
     if (!scope.step([&] {
-            WorkingCopy::saveBack(required(s.cnnX), projectDatabase());
+            WorkingCopy::saveBack(ownConnection(), projectDatabase());
             copied = true;
         }))
         return leave();
@@ -658,6 +702,7 @@ bool frmMAIN::save()
 
 void frmMAIN::mnuKOMPRIMIEREN_Click()
 {
+    const BusyGuard busy(busy_);
     Session& s = *session_;
     const QString title = mnuKOMPRIMIEREN->text();
     const bool en = s.SPRACHE == 1;
@@ -669,14 +714,17 @@ void frmMAIN::mnuKOMPRIMIEREN_Click()
     float after = 0;
     bool compacted = false;
     bool replaced = false;
+    // Only the session's own working copy is compacted (and reopened): without one the box
+    // says so and nothing else happens.
+    scope.step([&] {
+        source = ownCopy();
+        temp = WorkingCopy::compactTempPath(source);
+    });
+    if (source.isEmpty())
+        return;
     // Steps 1 to 9; Cancel in any of them goes on with the reopening of cnnX.
     [&] {
         if (!scope.step([] { MousePointer::set(MousePointer::Hourglass); }))
-            return;
-        if (!scope.step([&] {
-                source = s.XMDBPFAD();
-                temp = WorkingCopy::compactTempPath(source);
-            }))
             return;
         if (!scope.step([&] { before = WorkingCopy::sizeMB(source); }))
             return;
@@ -714,15 +762,13 @@ void frmMAIN::mnuKOMPRIMIEREN_Click()
     }();
 
     ErrorScope reopen(s.prompter(), title, kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
-    reopen.step([&] {
-        const QString path = source.isEmpty() ? s.XMDBPFAD() : source;
-        s.cnnX = std::make_shared<Connection>(Connection::connectionText(path));
-    });
+    reopen.step([&] { s.cnnX = std::make_shared<Connection>(Connection::connectionText(source)); });
     MousePointer::set(MousePointer::Default);
 }
 
 void frmMAIN::mnuINFO_Click()
 {
+    const BusyGuard busy(busy_);
     if (!start_) {
         // Start-up ended before the start window: the info window reads an unshown one.
         mdiAUTOSTART start(*session_);
@@ -756,6 +802,21 @@ void frmMAIN::mnuBEENDEN_Click()
 
 void frmMAIN::closeFromOutside(int reason)
 {
+    if (shutDown_)
+        return;
+    // Served inside a box's event loop, the shut-down would run in the middle of the command
+    // that shows it: the end waits until no command runs and no box is up.
+    if (busy_ > 0 || QApplication::activeModalWidget()) {
+        if (pendingCloseReason_ == 0) {
+            pendingCloseReason_ = reason;
+            QTimer::singleShot(kCloseRetryMs, this, [this] {
+                const int pending = pendingCloseReason_;
+                pendingCloseReason_ = 0;
+                closeFromOutside(pending);
+            });
+        }
+        return;
+    }
     closeReason_ = reason;
     close();
     closeReason_ = 0;
@@ -778,6 +839,7 @@ void frmMAIN::closeEvent(QCloseEvent* e)
 
 bool frmMAIN::MDIForm_QueryUnload(int reason)
 {
+    const BusyGuard busy(busy_);
     Session& s = *session_;
     ErrorScope scope(s.prompter(), Session::programTitle(), kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
     bool mayClose = true;
@@ -824,6 +886,8 @@ void frmMAIN::unloadWindows()
 
 void frmMAIN::MDIForm_Unload(int reason)
 {
+    if (shutDown_)
+        return;
     shutDown_ = true;
     Session& s = *session_;
     ErrorScope scope(s.prompter(), Session::programTitle(), kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);

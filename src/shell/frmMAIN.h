@@ -48,7 +48,9 @@ public:
     void stbMAIN_PanelClick(int panel);
 
     // Closes the window for a reason of the outside world: 2 the desktop session ends,
-    // 3 the program is ended from outside (no question is asked for either).
+    // 3 the program is ended from outside (no question is asked for either). While a command
+    // runs or a box is up, the end waits (the first reason is kept) and comes from the event
+    // loop once they are done; after the shut-down it does nothing.
     void closeFromOutside(int reason);
 
     // True once the shut-down ran to its end ("end the program").
@@ -130,6 +132,9 @@ private:
     void mnuINFO_Click();
     // File/Save; true when the working copy reached the project folder.
     bool save();
+    // The session's own working copy, and cnnX open on it; 91 when there is none.
+    const QString& ownCopy() const;
+    Connection& ownConnection() const;
 
     // The closing step: true when the window may close.
     bool MDIForm_QueryUnload(int reason);
@@ -150,6 +155,8 @@ private:
     // a copy of an interrupted run that start-up did not get to, nor one of another project.
     QString ownWorkingCopy_;
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
+    int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
+    int pendingCloseReason_ = 0;  // an end from outside waiting for them
     bool shutDown_ = false;  // the shut-down step has run
     bool ended_ = false;
 };

@@ -5,8 +5,11 @@
 
 #include "platform/ProcessStarter.h"
 #include "shell/SignalBridge.h"
+#include "shell/frmINFO.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <csignal>
 
@@ -282,4 +285,64 @@ TEST_F(Closing, FailuresOfTheShutDown)
     EXPECT_TRUE(w->ended());
     EXPECT_EQ(prog(), "TERRAV");
     EXPECT_TRUE(FileOps::fileExists(fx->workingCopy));
+}
+
+TEST_F(Closing, EndFromOutsideWaitsForTheRunningCommand)
+{
+    // The end arrives while a box of the command is up (served in the box's event loop).
+    struct Case {
+        const char* name;
+        bool changes;
+        const char* boxTitle;
+        MsgResult answer;
+        std::function<void()> command;
+        bool workingCopyStays;  // reason 3 keeps unsaved work
+    };
+    const std::vector<Case> cases = {
+        {"gain box of the compaction", false, "&Komprimieren", MsgResult::Ok,
+         [this] { choose(*w, w->mnuEXTRAS, w->mnuKOMPRIMIEREN); }, false},
+        {"closing question answered Cancel", true, "&Beenden", MsgResult::Cancel, [this] { close(Via::Quit); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(true);
+        ProcessStarter::clearRequests();
+        if (c.changes)
+            change();
+        boxes().answer(c.answer, "", c.boxTitle);
+        boxes().setAnswerHook([this](const PromptRecord&) { w->closeFromOutside(3); });
+        c.command();
+        boxes().setAnswerHook({});
+        ASSERT_EQ(boxes().boxes().size(), 1u);
+        expectOpen();  // the command ran to its end first
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->ended(); }, 2000));
+        expectClosed();
+        EXPECT_EQ(boxes().boxes().size(), 1u);  // no box after the end
+        EXPECT_FALSE(launcherStarted());
+        EXPECT_EQ(FileOps::fileExists(fx->workingCopy), c.workingCopyStays);
+    }
+}
+
+TEST_F(Closing, EndFromOutsideWaitsForTheInfoWindow)
+{
+    startWith(false);
+    bool endedWhileOpen = true;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* info = qobject_cast<frmINFO*>(QApplication::activeModalWidget());
+        if (!info)
+            return;
+        poll.stop();
+        w->closeFromOutside(3);
+        QTest::qWait(100);  // the end is tried again meanwhile
+        endedWhileOpen = w->ended();
+        QTest::mouseClick(info->cmdSCHLIESSEN, Qt::LeftButton);
+    });
+    poll.start();
+    choose(*w, w->mnuFRAGEZEICHEN, w->mnuINFO);
+    EXPECT_FALSE(endedWhileOpen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->ended(); }, 2000));
+    expectClosed();
 }

@@ -98,6 +98,8 @@ TEST(InfoWindow, ShowsContactAndProgramBlockInEachLanguage)
         EXPECT_EQ(info.lblINFO[0]->text(), QStringLiteral("Terravent"));
         EXPECT_EQ(info.lblINFO[1]->text(), st.start->lblTITEL->text());
         EXPECT_EQ(info.lblINFO[2]->text(), st.start->lblUNTERTITEL->text());
+        // The program file: no ".exe" here, as the launcher has none either.
+        EXPECT_EQ(info.lblINFO[3]->text(), QStringLiteral("(VELM)"));
         EXPECT_EQ(info.lblINFO[4]->text(), st.start->lblVERSION->text());
         EXPECT_TRUE(info.lblINFO[4]->text().endsWith(QStringLiteral(" (b)")));
         EXPECT_TRUE(info.lblINFO[5]->text().contains(QStringLiteral("Terravent")));

@@ -243,3 +243,55 @@ TEST_F(SaveCompact, EnglishSaveQuestion)
     boxes().answer(MsgResult::No, "Database reaches 10.2 MB! \nDo you want to compact the file?", "&Save");
     save();
 }
+
+TEST_F(SaveCompact, WithoutAWorkingCopyOfItsOwnNothingIsCompactedOrSaved)
+{
+    // Start-up leaves a copy it did not make or keep where it is; the session has none of its own.
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Case> cases = {
+        {"another project's copy that could not be put aside",
+         [this] {
+             const QString other = fx->projectsFolder + "/ANDERES/VELM.mdb";
+             QDir().mkpath(fx->projectsFolder + "/ANDERES");
+             QFile::copy(fx->projectDatabase, other);
+             run(other, "INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (5,'FREMD',1)");
+             leaveWorkingCopy(other);
+             FileOps::failNext(FileOp::Move, 1, 75);
+             boxes().answer(MsgResult::Ok, "VB-Error: 75\n", "VELM");
+         }},
+        {"Cancel before this project's leftover copy was dealt with",
+         [this] {
+             leaveWorkingCopy(fx->projectDatabase);
+             run(fx->workingCopy, "INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (9,'UNGESICHERT',1)");
+             QFile::remove(fx->databaseFolder + "/PELSAN.mdb");
+             boxes().answer(MsgResult::Cancel, "PELSAN.mdb", "VELM");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install();
+        c.leave();
+        ASSERT_TRUE(window().MDIForm_Load());
+        ASSERT_FALSE(w->session().cnnX);
+        const QByteArray project = fileHash(fx->projectDatabase);
+        const QByteArray leftover = fileHash(fx->workingCopy);
+        const QStringList files = QDir(QFileInfo(fx->workingCopy).path()).entryList(QDir::Files | QDir::Hidden);
+        w->markChanged();
+
+        boxes().answer(MsgResult::Ok, "VB-Error: 91\n", "&Komprimieren");
+        compact();
+        EXPECT_FALSE(w->session().cnnX);  // not reopened on the copy that is not the session's
+        boxes().answer(MsgResult::Ok, "VB-Error: 91\n", "&Speichern");
+        save();
+
+        EXPECT_EQ(boxes().boxes().size(), 3u);
+        EXPECT_EQ(fileHash(fx->projectDatabase), project);
+        EXPECT_EQ(fileHash(fx->workingCopy), leftover);
+        EXPECT_EQ(QDir(QFileInfo(fx->workingCopy).path()).entryList(QDir::Files | QDir::Hidden), files);
+        EXPECT_FALSE(w->session().cnnX);
+        EXPECT_EQ(w->unsavedChanges(), -1);
+    }
+}

@@ -24,6 +24,9 @@ TEST(Session, WorkingCopyPathCreatesItsFoldersOnce)
     EXPECT_FALSE(FileOps::fileExists(first));
     const auto perms = QFileInfo(test::tempDir() + QStringLiteral("/root/BENUTZER/MÜLLER")).permissions();
     EXPECT_FALSE(perms & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    // Every user of the installation makes a folder of their own in the shared one.
+    const auto shared = QFileInfo(test::tempDir() + QStringLiteral("/root/BENUTZER")).permissions();
+    EXPECT_TRUE(shared & QFileDevice::ExeOther);
     EXPECT_EQ(s.XMDBPFAD(), first);
     UserInfo::setLoginNameOverride(std::nullopt);
 }

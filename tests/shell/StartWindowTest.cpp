@@ -4,6 +4,7 @@
 #include "shell/clsADRESSE.h"
 #include "shell/mdiAUTOSTART.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -124,14 +125,24 @@ TEST(StartWindow, LoadFillsTextsAndLaysOutInEachLanguage)
         EXPECT_EQ(w.fraKOPF->y(), 0);
         EXPECT_EQ(w.fraKOPF->width(), Twips::toPixels(0.98 * W));
         EXPECT_NEAR(w.fraKOPF->x() + w.fraKOPF->width() / 2.0, Twips::toPixels(W / 2.0), 1);
+        EXPECT_NEAR(w.fraKOPF->x(), Twips::toPixelsExact((W - tw(w.fraKOPF->width())) / 2.0), 1);
         EXPECT_TRUE(w.fraKOPF->rect().contains(w.imgQUORM->geometry()));
         EXPECT_NEAR(w.imgQUORM->height(), 0.85 * w.fraKOPF->height(), 1);
+        // In from the block's right edge by half its distance from the block's top.
+        EXPECT_NEAR(w.imgQUORM->x(),
+                    Twips::toPixelsExact(tw(w.fraKOPF->width()) - tw(w.imgQUORM->width()) - tw(w.imgQUORM->y()) / 2.0),
+                    1);
         for (const QLabel* l : w.lblKOPF)
             EXPECT_LT(l->geometry().right(), w.imgQUORM->x()) << l->text().toStdString();
 
         // The picture at the bottom right, 1000 twips in from the right edge.
         EXPECT_NEAR(tw(w.imgDIA->x()), W - tw(w.imgDIA->width()) - 1000, Twips::perPixel);
         EXPECT_LT(w.imgDIA->geometry().bottom(), Twips::toPixels(H));
+        // Its top: 1000 twips above the bottom, moved down by the height of the version
+        // caption's text measured in the start window's own font (not the caption's larger one).
+        const double captionText = tw(QFontMetrics(w.font()).height());
+        ASSERT_NE(QFontMetrics(w.font()).height(), QFontMetrics(w.lblVERSION->font()).height());
+        EXPECT_NEAR(w.imgDIA->y(), Twips::toPixelsExact(H - tw(w.imgDIA->height()) - 1000 + captionText), 1);
     }
 }
 

@@ -240,6 +240,63 @@ TEST_F(Startup, FailedTestOfTheWorkingCopyLeadsToTheQuestion)
     EXPECT_EQ(kens(fx->workingCopy), QStringList{"UNTERBROCHEN"});
 }
 
+TEST_F(Startup, DamagedCopyOfAnInterruptedRunIsPutAsideNotOffered)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QFile&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"not a database",
+         [](QFile& f) {
+             f.resize(0);
+             f.write(QByteArray(8192, '\x5a'));
+         }},
+        {"a page of records torn",
+         [](QFile& f) {
+             // The schema reads well; the records of E1 do not.
+             qint64 root = 0;
+             {
+                 Connection c(Connection::connectionText(f.fileName()));
+                 root = c.scalar("SELECT [rootpage] FROM [sqlite_master] WHERE [name]='E1'").toLong();
+             }
+             f.seek((root - 1) * 4096);
+             f.write(QByteArray(4096, '\xff'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install();
+        run(fx->projectDatabase, "INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (1,'GESPEICHERT',0)");
+        leaveWorkingCopy(fx->projectDatabase);
+        {
+            Connection page(Connection::connectionText(fx->workingCopy));
+            ASSERT_EQ(page.scalar("PRAGMA page_size").toLong(), 4096);
+        }
+        QFile f(fx->workingCopy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        c.damage(f);
+        f.close();
+        const QByteArray damaged = fileHash(fx->workingCopy);
+
+        ASSERT_TRUE(window().MDIForm_Load());  // no question
+        EXPECT_TRUE(boxes().boxes().empty());
+
+        // A fresh copy of the project is open; the damaged one lies beside it, as it was.
+        ASSERT_TRUE(w->session().cnnX);
+        EXPECT_EQ(w->session().cnnX->scalar("SELECT [KEN] FROM [E1]").toString(), "GESPEICHERT");
+        EXPECT_EQ(fileHash(fx->workingCopy), fileHash(fx->projectDatabase));
+        EXPECT_EQ(QFileInfo(WorkingCopy::origin(fx->workingCopy)).canonicalFilePath(),
+                  QFileInfo(fx->projectDatabase).canonicalFilePath());
+        int aside = 0;
+        for (const QFileInfo& fi : QDir(QFileInfo(fx->workingCopy).path()).entryInfoList(QDir::Files))
+            if (fileHash(fi.filePath()) == damaged)
+                ++aside;
+        EXPECT_EQ(aside, 1);
+        EXPECT_EQ(w->unsavedChanges(), 0);
+    }
+}
+
 TEST_F(Startup, LeftoverCopyOfAnotherProjectIsPutAsideNeverCopiedOver)
 {
     struct Case {

@@ -84,6 +84,23 @@ TEST(WorkingCopy, MakeCopiesTheProjectAndNamesIt)
     EXPECT_EQ(namesIn(FileOps::parentFolder(l.workingCopy)), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
 }
 
+TEST(WorkingCopy, MarkerLeftWithoutItsCopyNeverNamesTheNextCopy)
+{
+    Layout l;
+    const QString folder = FileOps::parentFolder(l.workingCopy);
+    QFile marker(WorkingCopy::markerPath(l.workingCopy));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write(dir().toUtf8() + "/PROJEKTE/ANDERES/VELM.mdb\n");
+    marker.close();
+
+    FileOps::failNext(FileOp::Copy);
+    EXPECT_EQ(errorOf([&] { WorkingCopy::make(l.projectDb, l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(namesIn(folder), QStringList());
+
+    WorkingCopy::make(l.projectDb, l.workingCopy);
+    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+}
+
 TEST(WorkingCopy, SetAsideKeepsTheForeignCopyUnderItsProjectsName)
 {
     Layout l;
