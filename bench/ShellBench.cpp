@@ -3,7 +3,8 @@
 //   back (WorkingCopy::saveBack on an open connection), beside copying the same file with
 //   /bin/cp, run as a process;
 // - the start of VELM to its shown main window on a demo installation, and its Quit, beside a
-//   bare Qt program that shows a QMainWindow with a QMdiArea; both as whole processes.
+//   bare Qt program that shows a QMainWindow with a QMdiArea; both as whole processes, and
+//   also taken in turn within the VELM case for their ratio.
 #include "common/FixtureDb.h"
 #include "platform/Connection.h"
 #include "platform/FileOps.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -206,22 +208,42 @@ void BM_Shell_Start_VelmToMainWindow(benchmark::State& state)
 {
     DemoInstallation& d = demo();
     std::string why;
+    // The bare program also runs once before every VELM run (not counted in VELM's time): the
+    // counter "ratio" compares runs taken in turn, so that a change in the machine's load
+    // between this case and the bare one does not show as a change of the ratio.
+    double velm = 0;
+    double bare = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!d.run(QStringLiteral(VELM_BARE_PROBE), why)) {
+            state.SkipWithError(("bare Qt " + why).c_str());
+            break;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
         if (!d.run(d.program, why)) {
             state.SkipWithError(("VELM " + why).c_str());
             break;
         }
+        const auto t2 = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(seconds);
+        velm += seconds;
+        bare += std::chrono::duration<double>(t1 - t0).count();
         // Quit ran the whole shut-down: the working copy is gone, so every start copies anew.
         if (QFile::exists(d.workingCopy)) {
             state.SkipWithError("the working copy was not removed at the end");
             break;
         }
     }
+    if (bare > 0) {
+        state.counters["bare_ms"] = 1e3 * bare / double(state.iterations());
+        state.counters["ratio"] = velm / bare;
+    }
     velm::Connection admin(d.admin);
     if (admin.scalar(QStringLiteral("SELECT PROG FROM ADMIN")).toString() != u"TERRAV")
         state.SkipWithError("ADMIN.PROG was not handed back");
 }
-BENCHMARK(BM_Shell_Start_VelmToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Shell_Start_VelmToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_Shell_Bare_QtMainWindow(benchmark::State& state)
 {

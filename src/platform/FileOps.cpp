@@ -79,7 +79,8 @@ void checkFaults(FileOp op, std::initializer_list<QString> paths)
     }
 }
 
-bool writable(const QFileInfo& fi) { return fi.permissions() & QFileDevice::WriteOwner; }
+// Neither marked read-only (no write right for its owner) nor closed to this user.
+bool writable(const QFileInfo& fi) { return (fi.permissions() & QFileDevice::WriteOwner) && fi.isWritable(); }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
@@ -284,16 +285,6 @@ void FileOps::copyFile(const QString& source, const QString& target, bool overwr
         syncFolder(dst.absolutePath());
 }
 
-QString FileOps::copyToTemporary(const QString& source, const QString& besideOf, bool durable)
-{
-    const QFileInfo src(source), dst(besideOf);
-    if (!src.exists() || src.isDir())
-        throw error(vberr::FileNotFound);
-    if (!QFileInfo(dst.absolutePath()).isDir())
-        throw error(vberr::PathNotFound);
-    return copyBeside(source, dst.absoluteFilePath(), QStringLiteral(".tmp"), durable);
-}
-
 QString FileOps::createTemporary(const QString& besideOf)
 {
     const QFileInfo dst(besideOf);
@@ -333,7 +324,9 @@ void FileOps::syncFile(const QString& path)
     Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         throw error(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
-    if (::fsync(fd.get()) != 0)
+    // The data and what reading it back needs (size, block map); times and mode are not
+    // waited for. A file whose data is on the disk already costs nothing here.
+    if (::fdatasync(fd.get()) != 0)
         throw ioError(errno);
 }
 

@@ -30,19 +30,16 @@ public:
     static void copyFile(const QString& source, const QString& target, bool overwrite = true, bool durable = true);
     // Moves or renames a file; the target must not exist (58).
     static void moveFile(const QString& source, const QString& target);
-    // Copies a file into a new file of its own beside `besideOf` ("<besideOf>.<unique>.tmp"),
-    // with the permissions of `besideOf` when that exists, its data on the disk when `durable`;
-    // returns the new file's path. Nothing is left behind when it fails. It checks no injected
-    // fault: it is a step of its caller's operation, which checks its own (checkFault).
-    static QString copyToTemporary(const QString& source, const QString& besideOf, bool durable = true);
     // A new, empty file of its own beside `besideOf` ("<besideOf>.<unique>.tmp"); its path.
-    // No injected fault either (see copyToTemporary).
+    // It checks no injected fault: it is a step of its caller's operation, which checks its
+    // own (checkFault).
     static QString createTemporary(const QString& besideOf);
     // Replaces `target` by `source` in one rename, so that the target is always either the old
     // or the new file, also after a crash: the source's data reaches the disk first, the new
     // name after it. An existing target must be a writable file (else 70); a missing source 53.
     static void renameOver(const QString& source, const QString& target);
-    // Writes a file's data through to the disk (fsync); 75 when that fails.
+    // Writes a file's data through to the disk, with the size and block map that reading it
+    // back needs (fdatasync); 75 when that fails.
     static void syncFile(const QString& path);
     // Deletes a file; a read-only file only with `force` (else 70).
     static void deleteFile(const QString& path, bool force = false);

@@ -70,9 +70,14 @@ QString StatusBar::text(int panel) const { return at(panel).text; }
 void StatusBar::setText(int panel, const QString& text)
 {
     Panel& p = at(panel);
+    if (p.text == text)
+        return;
     p.text = text;
+    p.measured = -1;
     p.label->setText(text);
-    relayout();
+    // Only a panel sized by its text moves the others.
+    if (p.autoSize == AutoSize::Contents)
+        relayout();
 }
 
 QString StatusBar::toolTipText(int panel) const { return at(panel).toolTip; }
@@ -88,7 +93,10 @@ bool StatusBar::panelVisible(int panel) const { return at(panel).visible; }
 
 void StatusBar::setPanelVisible(int panel, bool visible)
 {
-    at(panel).visible = visible;
+    Panel& p = at(panel);
+    if (p.visible == visible)
+        return;
+    p.visible = visible;
     relayout();
 }
 
@@ -97,7 +105,10 @@ StatusBar::Bevel StatusBar::bevel(int panel) const { return at(panel).bevel; }
 void StatusBar::setBevel(int panel, Bevel bevel)
 {
     Panel& p = at(panel);
+    if (p.bevel == bevel)
+        return;
     p.bevel = bevel;
+    p.measured = -1;  // the frame is part of the width
     applyBevel(p);
     relayout();
 }
@@ -106,7 +117,10 @@ StatusBar::AutoSize StatusBar::autoSize(int panel) const { return at(panel).auto
 
 void StatusBar::setAutoSize(int panel, AutoSize autoSize)
 {
-    at(panel).autoSize = autoSize;
+    Panel& p = at(panel);
+    if (p.autoSize == autoSize)
+        return;
+    p.autoSize = autoSize;
     relayout();
 }
 
@@ -114,26 +128,40 @@ int StatusBar::minWidth(int panel) const { return at(panel).minWidth; }
 
 void StatusBar::setMinWidth(int panel, int twips)
 {
-    at(panel).minWidth = std::max(0, twips);
+    Panel& p = at(panel);
+    const int value = std::max(0, twips);
+    if (p.minWidth == value)
+        return;
+    p.minWidth = value;
     relayout();
 }
 
 double StatusBar::panelWidth(int panel) const
 {
+    ensureLaidOut();
     const Panel& p = at(panel);
     return p.autoSize == AutoSize::None ? p.width : p.actualWidth;
 }
 
 void StatusBar::setPanelWidth(int panel, int twips)
 {
-    at(panel).width = std::max(0, twips);
+    Panel& p = at(panel);
+    const int value = std::max(0, twips);
+    if (p.width == value)
+        return;
+    p.width = value;
     relayout();
 }
 
-double StatusBar::panelLeft(int panel) const { return at(panel).actualLeft; }
+double StatusBar::panelLeft(int panel) const
+{
+    ensureLaidOut();
+    return at(panel).actualLeft;
+}
 
 int StatusBar::panelAt(double xTwips) const
 {
+    ensureLaidOut();
     for (int i = 1; i <= panelCount(); ++i) {
         const Panel& p = at(i);
         if (p.visible && xTwips >= p.actualLeft && xTwips < p.actualLeft + p.actualWidth)
@@ -142,7 +170,11 @@ int StatusBar::panelAt(double xTwips) const
     return 0;
 }
 
-QLabel* StatusBar::panelLabel(int panel) const { return at(panel).label; }
+QLabel* StatusBar::panelLabel(int panel) const
+{
+    ensureLaidOut();
+    return at(panel).label;
+}
 
 QSize StatusBar::sizeHint() const
 {
@@ -159,9 +191,12 @@ QSize StatusBar::minimumSizeHint() const { return {0, Twips::toPixels(kHeightTwi
 
 double StatusBar::contentsWidth(const Panel& p) const
 {
-    const int frame = p.label->frameWidth();
-    const int px = fontMetrics().horizontalAdvance(p.text) + 2 * (frame + kTextMargin) + 2;
-    return Twips::fromPixels(px);
+    if (p.measured < 0) {
+        const int frame = p.label->frameWidth();
+        const int px = fontMetrics().horizontalAdvance(p.text) + 2 * (frame + kTextMargin) + 2;
+        p.measured = Twips::fromPixels(px);
+    }
+    return p.measured;
 }
 
 void StatusBar::applyBevel(Panel& p)
@@ -174,8 +209,24 @@ void StatusBar::applyBevel(Panel& p)
     p.label->setLineWidth(1);
 }
 
-void StatusBar::relayout()
+void StatusBar::relayout(bool hintChanged)
 {
+    laidOut_ = false;
+    if (hintChanged)
+        updateGeometry();
+    if (isVisible())
+        layOutPanels();
+}
+
+void StatusBar::ensureLaidOut() const
+{
+    if (!laidOut_)
+        const_cast<StatusBar*>(this)->layOutPanels();
+}
+
+void StatusBar::layOutPanels()
+{
+    laidOut_ = true;
     // Widths first: fixed and grown-to-text panels, springs at their minimum; then the width
     // left over goes to the springs in equal shares.
     const double total = Twips::fromPixels(width());
@@ -199,20 +250,24 @@ void StatusBar::relayout()
             if (p.visible && p.autoSize == AutoSize::Spring)
                 p.actualWidth += share;
     }
+    // The labels are touched only where they change.
     double x = 0;
     for (Panel& p : panels_) {
         p.actualLeft = x;
         if (!p.visible) {
-            p.label->hide();
+            if (!p.label->isHidden())
+                p.label->hide();
             continue;
         }
         const int l = Twips::toPixels(x);
         const int r = Twips::toPixels(x + p.actualWidth);
-        p.label->setGeometry(l, 0, std::max(0, r - l), height());
-        p.label->show();
+        const QRect place(l, 0, std::max(0, r - l), height());
+        if (p.label->geometry() != place)
+            p.label->setGeometry(place);
+        if (p.label->isHidden())
+            p.label->show();
         x += p.actualWidth;
     }
-    updateGeometry();
 }
 
 bool StatusBar::event(QEvent* e)
@@ -230,17 +285,26 @@ bool StatusBar::event(QEvent* e)
     return QWidget::event(e);
 }
 
+void StatusBar::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    ensureLaidOut();
+}
+
 void StatusBar::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    relayout();
+    relayout(false);
 }
 
 void StatusBar::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange)
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        for (const Panel& p : panels_)
+            p.measured = -1;
         relayout();
+    }
 }
 
 void StatusBar::mousePressEvent(QMouseEvent* e)

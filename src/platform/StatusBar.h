@@ -7,7 +7,9 @@
 // - AutoSize::Contents: the panel grows to its text, never below its MinWidth.
 // Widths, lefts and mouse positions are in twips (15 to the pixel). Hidden panels take no room;
 // a hidden panel's Left is the place where it would start. Nothing is drawn by hand: each panel
-// is a label whose frame style gives its bevel.
+// is a label whose frame style gives its bevel. A text is measured once (again only when it,
+// the font or the bevel changes); a bar not yet shown places its panels when it is shown or
+// asked for them, so that building it costs no text measuring.
 
 #include <QString>
 #include <QWidget>
@@ -67,6 +69,7 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -83,15 +86,22 @@ private:
         int width = 1440;
         double actualLeft = 0;
         double actualWidth = 1440;
+        // The width the text needs (twips), measured once per text, font and bevel; < 0: not yet.
+        mutable double measured = -1;
     };
 
     Panel& at(int panel);
     const Panel& at(int panel) const;
     double contentsWidth(const Panel& p) const;  // twips
     void applyBevel(Panel& p);
-    void relayout();
+    // After a change: the panels are placed again at once when the bar is shown, else when it
+    // is shown or asked for a panel's place. `hintChanged`: the bar's size hint changes too.
+    void relayout(bool hintChanged = true);
+    void ensureLaidOut() const;
+    void layOutPanels();
 
     std::vector<Panel> panels_;
+    bool laidOut_ = false;
     int pressedPanel_ = 0;
 };
 

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -52,6 +54,11 @@ public:
     }
     int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
     sqlite3* get() const { return db_; }
+    void close()
+    {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
 
 private:
     sqlite3* db_ = nullptr;
@@ -136,34 +143,50 @@ QString snapshot(Connection& cnnX, const QString& besideOf)
         throw VbError(vberr::DatabaseError,
                       QStringLiteral("Datenbank \"%1\": Sicherung während einer offenen Transaktion nicht möglich.")
                           .arg(QDir::toNativeSeparators(cnnX.path())));
-    const bool wal = cnnX.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
-    if (wal) {
-        // The file alone is not the database: the engine's backup writes it whole.
-        const QString temp = FileOps::createTemporary(besideOf);
-        try {
-            cnnX.backupTo(temp);
-            takePermissions(besideOf, temp);
-            FileOps::syncFile(temp);
-        } catch (...) {
-            removeQuietly(temp);
-            throw;
+    // The engine's backup writes a consistent copy whatever the journal mode. The new file
+    // needs no journal and no syncs of the engine's: it has no name anyone opens until it is
+    // complete and on the disk (one sync of our own). Its pages are handed to the disk in
+    // pieces as they are written, so that the final sync waits for little.
+    const QString temp = FileOps::createTemporary(besideOf);
+    try {
+        Handle dest;
+        int rc = dest.open(temp);
+        if (rc == SQLITE_OK)
+            rc = dest.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;");
+        const int fd = ::open(QFile::encodeName(temp).constData(), O_RDONLY | O_CLOEXEC);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", db, "main");
+            if (!b) {
+                rc = sqlite3_errcode(dest.get());
+            } else {
+                constexpr int piece = 2048;  // pages per step: 8 MB of 4 KB pages
+                off_t written = 0;
+                do {
+                    rc = sqlite3_backup_step(b, piece);
+                    if (fd >= 0) {
+                        struct stat st {};
+                        if (::fstat(fd, &st) == 0 && st.st_size > written) {
+                            ::sync_file_range(fd, written, st.st_size - written, SYNC_FILE_RANGE_WRITE);
+                            written = st.st_size;
+                        }
+                    }
+                } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+                const int finish = sqlite3_backup_finish(b);
+                rc = rc == SQLITE_DONE ? finish : rc;
+            }
         }
-        return temp;
+        if (fd >= 0)
+            ::close(fd);
+        if (rc != SQLITE_OK)
+            throw databaseError(cnnX.path(), QStringLiteral("Sicherung fehlgeschlagen"), dest.get(), rc);
+        dest.close();
+        takePermissions(besideOf, temp);
+        FileOps::syncFile(temp);
+    } catch (...) {
+        removeQuietly(temp);
+        throw;
     }
-    // With a rollback journal the file is the whole database, consistent while a read lock is
-    // held: nothing can write it meanwhile, and a journal of a broken write has been played
-    // back on taking the lock. The file is then copied as it is, by the kernel, which is some
-    // times faster than the engine's page-by-page backup.
-    if (const int rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr)) {
-        const VbError e = databaseError(cnnX.path(), QStringLiteral("Sicherung fehlgeschlagen"), db, rc);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw e;
-    }
-    struct EndRead {
-        sqlite3* db;
-        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } endRead{db};
-    return FileOps::copyToTemporary(cnnX.path(), besideOf, true);
+    return temp;
 }
 
 }  // namespace
@@ -269,7 +292,7 @@ void WorkingCopy::saveBack(Connection& cnnX, const QString& projectDatabase)
     const QFileInfo dst(target);
     if (!QFileInfo(dst.absolutePath()).isDir())
         throw VbError(vberr::PathNotFound);
-    if (dst.isDir() || (dst.exists() && !(dst.permissions() & QFileDevice::WriteOwner)))
+    if (dst.isDir() || (dst.exists() && !((dst.permissions() & QFileDevice::WriteOwner) && dst.isWritable())))
         throw VbError(vberr::PermissionDenied);
 
     QString temp;
@@ -283,7 +306,7 @@ void WorkingCopy::saveBack(Connection& cnnX, const QString& projectDatabase)
         Handle lock;
         if (dst.exists() && dst.size() > 0 && lock.open(target) == SQLITE_OK) {
             const int rc = lock.exec("BEGIN EXCLUSIVE");
-            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || (rc & 0xff) == SQLITE_READONLY)
                 throw VbError(vberr::PermissionDenied);
             if (rc != SQLITE_OK)  // not a database (any more): its journal belongs to nothing
                 QFile::remove(journalOf(target));
@@ -357,7 +380,7 @@ void WorkingCopy::remove(const QString& workingCopy)
     const QFileInfo fi(workingCopy);
     if (!fi.exists() || fi.isDir())
         throw FileOps::runTimeError(vberr::FileNotFound);
-    if (!(fi.permissions() & QFileDevice::WriteOwner))
+    if (!((fi.permissions() & QFileDevice::WriteOwner) && fi.isWritable()))
         throw FileOps::runTimeError(vberr::PermissionDenied);
     // The marker goes first: a marker left without its copy could name the next one.
     removeMarker(workingCopy);

@@ -33,9 +33,10 @@ public:
     // under a name that carries that project's name and never replaces another file; returns
     // the new path.
     static QString setAside(const QString& workingCopy);
-    // Save: a consistent copy of the database open on `cnnX` (SQLite backup) into a temporary
-    // file in the project database's folder, then one rename over the project database.
-    // A read-only project database is refused (70), as a plain copy would be.
+    // Save: a consistent copy of the database open on `cnnX` into a temporary file in the
+    // project database's folder (the engine's backup), on the disk, then one rename over the
+    // project database. A project database the user may not write is refused (70), as a plain
+    // copy would be.
     static void saveBack(Connection& cnnX, const QString& projectDatabase);
     // Compaction temporary file: the path up to the first ".mdb" (any case) + "TEMP.mdb".
     static QString compactTempPath(const QString& workingCopy);

@@ -7,7 +7,9 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QProgressBar>
 
 // The resources of a static library are registered by hand, outside any namespace.
@@ -67,12 +69,14 @@ double textHeight(const QFont& font, const QString& text)
     return Twips::fromPixels(lines * fm.height());
 }
 
-QLabel* pictureLabel(QWidget* parent, const QString& file)
+// `stretch`: the picture fills the label at whatever size the layout gives it; without, the
+// label keeps the picture's own size.
+QLabel* pictureLabel(QWidget* parent, const QString& file, bool stretch)
 {
     auto* l = new QLabel(parent);
     const QPixmap pm = mdiAUTOSTART::picture(file);
     l->setPixmap(pm);
-    l->setScaledContents(true);
+    l->setScaledContents(stretch);
     l->resize(pm.size());
     return l;
 }
@@ -82,7 +86,19 @@ QLabel* pictureLabel(QWidget* parent, const QString& file)
 QPixmap mdiAUTOSTART::picture(const QString& fileName)
 {
     registerPictures();
-    return QPixmap(QStringLiteral(":/images/") + fileName);
+    // Each picture is decoded once per session (the start and info windows share the logo).
+    // A resource never changes while the program runs: the name alone is the key, without the
+    // file time QPixmap's own loading reads; the format is known, so no other reader is tried.
+    const QString key = QStringLiteral("velm:images/") + fileName;
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    QImageReader reader(QStringLiteral(":/images/") + fileName, "png");
+    reader.setAutoDetectImageFormat(false);
+    pm = QPixmap::fromImage(reader.read());
+    if (!pm.isNull())
+        QPixmapCache::insert(key, pm);
+    return pm;
 }
 
 mdiAUTOSTART::mdiAUTOSTART(Session& session, QWidget* parent) : QWidget(parent), session_(session)
@@ -113,9 +129,9 @@ mdiAUTOSTART::mdiAUTOSTART(Session& session, QWidget* parent) : QWidget(parent),
         lblKOPF[i]->move(Twips::toPixels(120), Twips::toPixels(kopfTops[i]));
     }
 
-    imgQUORM = pictureLabel(fraKOPF, QStringLiteral("quorm.png"));
+    imgQUORM = pictureLabel(fraKOPF, QStringLiteral("quorm.png"), true);
     imgQUORM->setObjectName(QStringLiteral("imgQUORM"));
-    imgDIA = pictureLabel(this, QStringLiteral("dia.png"));
+    imgDIA = pictureLabel(this, QStringLiteral("dia.png"), false);
     imgDIA->setObjectName(QStringLiteral("imgDIA"));
     imgDIA->lower();  // on a narrow window the picture may reach the subtitle: the text stays on top
 

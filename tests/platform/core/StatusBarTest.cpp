@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velm;
 
 namespace {
@@ -68,6 +70,62 @@ TEST(StatusBar, PanelsShareTheWidthByTheirRules)
     // The spring never gets narrower than its minimum, even when the bar is too narrow.
     s.resize(100, 29);
     EXPECT_EQ(s.panelWidth(3), 600);
+}
+
+// A bar is laid out when it is shown or asked for a panel, with every change made before that;
+// a text-sized panel measures its text again when the text, the bar's font or the bevel changes.
+TEST(StatusBar, PlacesAndTextWidthsFollowEveryChange)
+{
+    StatusBar s(3);
+    s.resize(600, 29);
+    s.setAutoSize(1, AS::Contents);
+    s.setText(1, "Projekt");
+    s.setAutoSize(2, AS::Spring);
+    s.setPanelWidth(3, 1200);
+    s.setPanelVisible(3, false);
+    // Not shown yet: the places are worked out when asked.
+    const double projekt = s.panelWidth(1);
+    EXPECT_GT(projekt, 0);
+    EXPECT_EQ(s.panelLeft(2), projekt);
+    EXPECT_EQ(s.panelWidth(2), 9000 - projekt);
+    s.setPanelVisible(3, true);
+    // Showing the bar places the labels (looked at here without asking the bar).
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    const QLabel* third = s.findChild<QLabel*>(QStringLiteral("panel3"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->geometry(), QRect(Twips::toPixels(9000 - 1200), 0, 80, 29));
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_EQ(s.panelWidth(2), 9000 - projekt - 1200);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool wider;
+    };
+    const Case cases[] = {
+        {"longer text", [&] { s.setText(1, "Projekt TE0001.00"); }, true},
+        {"larger font",
+         [&] {
+             QFont f = s.font();
+             f.setPointSizeF(f.pointSizeF() * 2);
+             s.setFont(f);
+         },
+         true},
+        {"no bevel", [&] { s.setBevel(1, BV::None); }, false},
+        {"shorter text", [&] { s.setText(1, "P"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double before = s.panelWidth(1);
+        c.change();
+        const double after = s.panelWidth(1);
+        EXPECT_EQ(after > before, c.wider) << before << " -> " << after;
+        EXPECT_NE(after, before);
+        // The others move with it, and so do the labels of a shown bar.
+        EXPECT_EQ(s.panelLeft(2), after);
+        EXPECT_EQ(s.panelLabel(2)->x(), Twips::toPixels(after));
+    }
 }
 
 TEST(StatusBar, PanelUnderAPositionAndOutOfRangePanels)
