@@ -1,5 +1,6 @@
 // The main window as it opens: menus and items (names, captions in both languages, help ids,
 // states), the status bar's fifteen panels, the frame, and Help/Info.
+#include "common/WhenModal.h"
 #include "shell/MainFixture.h"
 
 #include "platform/Surface.h"
@@ -134,20 +135,6 @@ const std::vector<PanelRow>& commandPanels()
          BV::Raised},
     };
     return t;
-}
-
-// Runs `act` on the modal window as soon as it is shown.
-void whenModalShows(std::function<void(QWidget*)> act)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            act(w);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // button and open the help without closing, and a prompter without Help buttons shows the
 // plain box.
 #include "common/ScriptedBoxes.h"
+#include "common/WhenModal.h"
 #include "common/TestSupport.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ProcessStarter.h"
@@ -20,19 +21,6 @@
 using namespace velm;
 
 namespace {
-
-void whenBoxShows(std::function<void(QWidget*)> act)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            act(w);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 QAbstractButton* buttonWithText(QWidget* box, const QString& text)
 {
@@ -90,7 +78,7 @@ TEST(PrompterHelp, QtBoxHelpButtonOpensTheHelpAndKeepsTheBox)
         std::vector<MsgHelp> opened;
         p.setHelpHandler([&](const MsgHelp& h) { opened.push_back(h); });
         bool openAfterHelp = false;
-        whenBoxShows([&](QWidget* box) {
+        velm::test::whenModalShows([&](QWidget* box) {
             QAbstractButton* help = buttonWithText(box, c.help);
             ASSERT_NE(help, nullptr);
             QTest::mouseClick(help, Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "common/WhenModal.h"
 #include "platform/LocaleInfo.h"
 #include "platform/QtPrompter.h"
 
@@ -16,20 +17,6 @@
 using namespace velm;
 
 namespace {
-
-// Runs `act` on the modal box as soon as it is shown.
-void whenBoxShows(std::function<void(QWidget*)> act)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            act(w);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 QStringList buttonTexts(QWidget* box)
 {
@@ -55,7 +42,7 @@ TEST(QtPrompter, GermanButtonsAndTheClickedAnswer)
     LocaleInfo::setCurrent(LocaleInfo("de", QLatin1Char(',')));
     QStringList seen;
     QString title, text;
-    whenBoxShows([&](QWidget* box) {
+    velm::test::whenModalShows([&](QWidget* box) {
         seen = buttonTexts(box);
         title = box->windowTitle();
         text = static_cast<QMessageBox*>(box)->text();
@@ -70,7 +57,7 @@ TEST(QtPrompter, GermanButtonsAndTheClickedAnswer)
     EXPECT_EQ(title, "&Beenden");
     EXPECT_EQ(text, "Sollen die Änderungen <b>gespeichert</b> werden?");
 
-    whenBoxShows([&](QWidget* box) {
+    velm::test::whenModalShows([&](QWidget* box) {
         seen = buttonTexts(box);
         QTest::keyClick(box, Qt::Key_Escape);
     });
@@ -83,7 +70,7 @@ TEST(QtPrompter, EnglishButtonsAndEnterTakesTheFirst)
 {
     LocaleInfo::setCurrent(LocaleInfo("en", QLatin1Char('.')));
     QStringList seen;
-    whenBoxShows([&](QWidget* box) {
+    velm::test::whenModalShows([&](QWidget* box) {
         seen = buttonTexts(box);
         QTest::keyClick(box, Qt::Key_Return);
     });
@@ -97,7 +84,7 @@ TEST(QtPrompter, InputBoxGivesTheTypedTextOrNothing)
 {
     LocaleInfo::setCurrent(LocaleInfo("de", QLatin1Char(',')));
     QStringList seen;
-    whenBoxShows([&](QWidget* box) {
+    velm::test::whenModalShows([&](QWidget* box) {
         seen = buttonTexts(box);
         auto* edit = box->findChild<QLineEdit*>();
         edit->selectAll();
@@ -109,6 +96,6 @@ TEST(QtPrompter, InputBoxGivesTheTypedTextOrNothing)
     seen.sort();
     EXPECT_EQ(seen, QStringList({"Abbrechen", "OK"}));
 
-    whenBoxShows([&](QWidget* box) { QTest::mouseClick(buttonWithText(box, "Abbrechen"), Qt::LeftButton); });
+    velm::test::whenModalShows([&](QWidget* box) { QTest::mouseClick(buttonWithText(box, "Abbrechen"), Qt::LeftButton); });
     EXPECT_EQ(p.input("Dateiname:", "VELM", "alt"), "");
 }
