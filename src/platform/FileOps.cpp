@@ -356,6 +356,8 @@ void FileOps::deleteFile(const QString& path, bool force)
         throw error(vberr::PermissionDenied);
 }
 
+bool FileOps::mayWrite(const QString& path) { return writable(QFileInfo(path)); }
+
 qint64 FileOps::fileSize(const QString& path)
 {
     checkFaults(FileOp::Size, {path});

@@ -44,6 +44,9 @@ public:
     // Deletes a file; a read-only file only with `force` (else 70).
     static void deleteFile(const QString& path, bool force = false);
     static qint64 fileSize(const QString& path);
+    // True when an existing file is neither marked read-only nor closed to this user: what
+    // replacing or deleting it without force needs. It checks no injected fault.
+    static bool mayWrite(const QString& path);
 
     // The run-time error of a file operation by its number, with the description in the
     // session's language (also for 58, 61 and 75, which have no standard one).

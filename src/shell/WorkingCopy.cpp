@@ -292,7 +292,7 @@ void WorkingCopy::saveBack(Connection& cnnX, const QString& projectDatabase)
     const QFileInfo dst(target);
     if (!QFileInfo(dst.absolutePath()).isDir())
         throw VbError(vberr::PathNotFound);
-    if (dst.isDir() || (dst.exists() && !((dst.permissions() & QFileDevice::WriteOwner) && dst.isWritable())))
+    if (dst.isDir() || (dst.exists() && !FileOps::mayWrite(target)))
         throw VbError(vberr::PermissionDenied);
 
     QString temp;
@@ -380,7 +380,7 @@ void WorkingCopy::remove(const QString& workingCopy)
     const QFileInfo fi(workingCopy);
     if (!fi.exists() || fi.isDir())
         throw FileOps::runTimeError(vberr::FileNotFound);
-    if (!((fi.permissions() & QFileDevice::WriteOwner) && fi.isWritable()))
+    if (!FileOps::mayWrite(workingCopy))
         throw FileOps::runTimeError(vberr::PermissionDenied);
     // The marker goes first: a marker left without its copy could name the next one.
     removeMarker(workingCopy);

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <optional>
 
 namespace velm {
 
@@ -769,14 +770,11 @@ void frmMAIN::mnuKOMPRIMIEREN_Click()
 void frmMAIN::mnuINFO_Click()
 {
     const BusyGuard busy(busy_);
-    if (!start_) {
-        // Start-up ended before the start window: the info window reads an unshown one.
-        mdiAUTOSTART start(*session_);
-        frmINFO info(*session_, start, this);
-        info.exec();
-        return;
-    }
-    frmINFO info(*session_, *start_, this);
+    // Start-up ended before the start window: the info window reads an unshown one.
+    std::optional<mdiAUTOSTART> unshown;
+    if (!start_)
+        unshown.emplace(*session_);
+    frmINFO info(*session_, start_ ? *start_ : *unshown, this);
     info.exec();
 }
 
@@ -784,20 +782,23 @@ void frmMAIN::mnuHILFE_Click() {}
 
 void frmMAIN::stbMAIN_PanelClick(int panel) { (void)panel; }
 
+void frmMAIN::closeFor(int reason)
+{
+    closeReason_ = reason;
+    close();
+    closeReason_ = 0;
+}
+
 void frmMAIN::mnuSCHLIESSEN_Click()
 {
     BORAHMEN = -1;
-    closeReason_ = 1;
-    close();
-    closeReason_ = 0;
+    closeFor(1);
 }
 
 void frmMAIN::mnuBEENDEN_Click()
 {
     BORAHMEN = 0;
-    closeReason_ = 1;
-    close();
-    closeReason_ = 0;
+    closeFor(1);
 }
 
 void frmMAIN::closeFromOutside(int reason)
@@ -817,9 +818,7 @@ void frmMAIN::closeFromOutside(int reason)
         }
         return;
     }
-    closeReason_ = reason;
-    close();
-    closeReason_ = 0;
+    closeFor(reason);
 }
 
 void frmMAIN::closeEvent(QCloseEvent* e)

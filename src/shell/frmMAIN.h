@@ -136,6 +136,8 @@ private:
     const QString& ownCopy() const;
     Connection& ownConnection() const;
 
+    // Closes the window for `reason` (see above).
+    void closeFor(int reason);
     // The closing step: true when the window may close.
     bool MDIForm_QueryUnload(int reason);
     // The shut-down step.
