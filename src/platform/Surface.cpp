@@ -160,6 +160,14 @@ QString resolveFontFamily(const QString& face)
     return face;
 }
 
+QFont windowFont(const QString& face, double points, bool bold)
+{
+    QFont f(resolveFontFamily(face));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 Surface::Surface() : font_(newFont()) {}
 
 Surface::~Surface() = default;

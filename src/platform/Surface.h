@@ -10,6 +10,7 @@
 
 #include <QChar>
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -43,6 +44,8 @@ QString symbolToUnicode(const QString& text);
 // "Times New Roman" -> "Liberation Serif", "Courier New" -> "Liberation Mono",
 // "Symbol" -> "Liberation Sans" (its text is mapped by symbolToUnicode).
 QString resolveFontFamily(const QString& face);
+// A window's font of a face name, in points, as the installed stand-in family.
+QFont windowFont(const QString& face, double points, bool bold = false);
 bool isSymbolFace(const QString& face);
 
 // A font object: face, size in points and style.

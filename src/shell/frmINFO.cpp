@@ -16,13 +16,7 @@ namespace velm {
 
 namespace {
 
-QFont arial(double points, bool bold = false)
-{
-    QFont f(resolveFontFamily(QStringLiteral("Arial")));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont arial(double points, bool bold = false) { return windowFont(QStringLiteral("Arial"), points, bold); }
 
 // A label at its place in twips that sizes itself to its text.
 QLabel* label(QWidget* parent, const QString& name, int left, int top, const QFont& font)

@@ -301,9 +301,7 @@ void frmMAIN::buildMenus()
 
 void frmMAIN::buildStatusBar()
 {
-    QFont f(resolveFontFamily(QStringLiteral("Arial")));
-    f.setPointSizeF(11.25);
-    stbMAIN->setFont(f);
+    stbMAIN->setFont(windowFont(QStringLiteral("Arial"), 11.25));
     for (int i = 1; i <= 15; ++i) {
         const PanelDef& d = kPanels[i - 1];
         stbMAIN->setText(i, QString::fromUtf8(d.text));

@@ -29,13 +29,7 @@ namespace {
 constexpr int frameHeight = 1710;     // the maker block's frame as designed
 constexpr int progressHeight = 300;   // the progress bar as designed
 
-QFont arial(double points, bool bold = false)
-{
-    QFont f(resolveFontFamily(QStringLiteral("Arial")));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont arial(double points, bool bold = false) { return windowFont(QStringLiteral("Arial"), points, bold); }
 
 QLabel* label(QWidget* parent, const QFont& font)
 {
