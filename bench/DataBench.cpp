@@ -1,13 +1,13 @@
 // Column transfers of the data-access object on 1,000 rows, each beside the same rows done with
 // bare prepared SQLite statements in one transaction (and, for the grid cases, the same cell
 // reads or writes on the same grid), on a working copy on disk.
-#include "common/FixtureDb.h"
+#include "testing/FixtureDb.h"
 #include "data/clsDATEN.h"
-#include "platform/Connection.h"
-#include "platform/FlexGrid.h"
-#include "platform/ScriptedPrompter.h"
-#include "platform/Variant.h"
-#include "shell/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/FlexGrid.h"
+#include "testing/ScriptedPrompter.h"
+#include "platform/core/Variant.h"
+#include "session/Session.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // Writing and reading back 10,000 test rows through Recordset, beside the same work done with
 // bare prepared SQLite statements; both in one transaction on the same kind of file.
-#include "common/FixtureDb.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
-#include "platform/Transaction.h"
+#include "testing/FixtureDb.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
 

@@ -2,9 +2,9 @@
 // drawing object on a 96-dpi PainterSurface, beside the same strokes, symbols and text runs
 // drawn with a bare QPainter on an image of the same size, in one run.
 #include "drawing/clsGRAFIK.h"
-#include "platform/PainterSurface.h"
-#include "platform/ScriptedPrompter.h"
-#include "shell/Session.h"
+#include "platform/draw/PainterSurface.h"
+#include "testing/ScriptedPrompter.h"
+#include "session/Session.h"
 
 #include <QFont>
 #include <QFontMetrics>

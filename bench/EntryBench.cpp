@@ -1,15 +1,15 @@
 // The density calculation of a record with 1,000 tests and the save of a record with 100 tests,
 // each beside bare prepared SQLite statements doing the same database work in one transaction,
 // on a working copy on disk.
-#include "common/FixtureDb.h"
+#include "testing/FixtureDb.h"
 #include "entry/clsBERECHNEN.h"
 #include "entry/mdiEINGABE.h"
-#include "platform/Connection.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleInfo.h"
-#include "platform/TextBoxControl.h"
-#include "platform/ScriptedPrompter.h"
-#include "shell/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/grid/TextBoxControl.h"
+#include "testing/ScriptedPrompter.h"
+#include "session/Session.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // The refresh of an editable grid of 1,000 rows and 10 columns (numbering, formats) beside
 // filling the same table cells directly with Qt, in one run.
 #include "grid/clsFLX.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleInfo.h"
-#include "platform/ScriptedPrompter.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/LocaleInfo.h"
+#include "testing/ScriptedPrompter.h"
 
 #include <QTableWidget>
 

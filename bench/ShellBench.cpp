@@ -5,10 +5,10 @@
 // - the start of VELM to its shown main window on a demo installation, and its Quit, beside a
 //   bare Qt program that shows a QMainWindow with a QMdiArea; both as whole processes, and
 //   also taken in turn within the VELM case for their ratio.
-#include "common/FixtureDb.h"
-#include "platform/Connection.h"
-#include "platform/FileOps.h"
-#include "platform/UserInfo.h"
+#include "testing/FixtureDb.h"
+#include "platform/db/Connection.h"
+#include "platform/core/FileOps.h"
+#include "platform/core/UserInfo.h"
 #include "shell/WorkingCopy.h"
 
 #include <QDir>

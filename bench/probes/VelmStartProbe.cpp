@@ -1,8 +1,8 @@
 // Start-up probe: starts VELM exactly as its main() does and, once the main window is shown,
 // quits through File/Quit from a zero-delay timer. The start-up benchmark runs it as a whole
 // process on a laid-out installation; the exit code tells whether the session ran to its end.
-#include "platform/LocaleInfo.h"
-#include "shell/SignalBridge.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/SignalBridge.h"
 #include "shell/frmMAIN.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Builds a database file from SQL scripts: make_db <target.mdb> <script.sql>...
 // Used by the build for the empty project template and by the demo installation.
 
-#include "platform/DatabaseBuilder.h"
-#include "platform/VbError.h"
+#include "platform/db/DatabaseBuilder.h"
+#include "platform/core/VbError.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // VELM: the main window of the session. The program ends when start-up refuses, or when the
 // main window has shut the session down.
-#include "platform/LocaleInfo.h"
-#include "shell/SignalBridge.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/SignalBridge.h"
 #include "shell/frmMAIN.h"
 
 #include <QApplication>

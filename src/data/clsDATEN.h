@@ -23,8 +23,8 @@
 // as it was. After every row written, and every row DTFF/DTFFM reads, pending window events
 // run (repaints and timers, no user input).
 
-#include "platform/Recordset.h"
-#include "platform/Variant.h"
+#include "platform/db/Recordset.h"
+#include "platform/core/Variant.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -3,7 +3,7 @@
 // circle, triangle, star) drawn centred at a page point in the surface's fore colour, and the
 // colour table of the symbol numbers 0 to 7 that curves take on request.
 
-#include "platform/Surface.h"
+#include "platform/draw/Surface.h"
 
 #include <optional>
 

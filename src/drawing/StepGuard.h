@@ -4,7 +4,7 @@
 // on with the next statement, Cancel leaves. The box's ErrorScope is made only when a
 // statement fails, since drawing routines run thousands of times per page and rarely fail.
 
-#include "platform/VbError.h"
+#include "platform/core/VbError.h"
 
 #include <QString>
 

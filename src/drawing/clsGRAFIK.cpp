@@ -4,11 +4,11 @@
 #include "drawing/PUNKTSYMBOL.h"
 #include "drawing/StepGuard.h"
 #include "drawing/clsROTATOR.h"
-#include "platform/LININT.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
-#include "platform/VbError.h"
-#include "shell/Session.h"
+#include "platform/core/LININT.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/core/VbError.h"
+#include "session/Session.h"
 
 #include <QScrollBar>
 

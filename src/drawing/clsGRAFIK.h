@@ -9,8 +9,8 @@
 // Record ids are kept in 32 bits. Errors are reported in each routine's own box through the
 // session's prompter: OK goes on with the next statement, Cancel leaves the routine.
 
-#include "platform/Surface.h"
-#include "platform/Variant.h"
+#include "platform/draw/Surface.h"
+#include "platform/core/Variant.h"
 
 #include <QString>
 

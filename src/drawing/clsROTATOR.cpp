@@ -1,7 +1,7 @@
 #include "drawing/clsROTATOR.h"
 
-#include "platform/Variant.h"
-#include "platform/VbError.h"
+#include "platform/core/Variant.h"
+#include "platform/core/VbError.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // becomes a font record with the angle as escapement, and the text goes out at the device's
 // current position in device pixels. A rotator lives for one text.
 
-#include "platform/Surface.h"
+#include "platform/draw/Surface.h"
 
 #include <cstdint>
 

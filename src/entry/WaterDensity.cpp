@@ -1,6 +1,6 @@
 #include "entry/WaterDensity.h"
 
-#include "platform/LININT.h"
+#include "platform/core/LININT.h"
 
 namespace velm {
 

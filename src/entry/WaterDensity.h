@@ -1,7 +1,7 @@
 #pragma once
 // Density of water by temperature, from the laboratory's table with linear interpolation.
 
-#include "platform/Prompter.h"
+#include "platform/core/Prompter.h"
 
 namespace velm {
 

@@ -2,12 +2,12 @@
 
 #include "data/clsDATEN.h"
 #include "entry/WaterDensity.h"
-#include "platform/Connection.h"
-#include "platform/DoEvents.h"
-#include "platform/Recordset.h"
-#include "platform/Transaction.h"
-#include "platform/VbError.h"
-#include "shell/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/core/DoEvents.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/core/VbError.h"
+#include "session/Session.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "grid/CellFormat.h"
 
-#include "platform/NumberFormat.h"
-#include "platform/Variant.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Variant.h"
 
 namespace velm {
 

@@ -1,7 +1,7 @@
 #include "grid/DateText.h"
 
-#include "platform/LocaleInfo.h"
-#include "platform/Variant.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/Variant.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -2,15 +2,14 @@
 
 #include "grid/CellFormat.h"
 #include "grid/DateText.h"
-#include "platform/ComboBoxControl.h"
-#include "platform/FlexGrid.h"
-#include "platform/NumberFormat.h"
-#include "platform/PictureBox.h"
-#include "platform/Prompter.h"
-#include "platform/RecordingSurface.h"
-#include "platform/TextBoxControl.h"
-#include "platform/VbError.h"
-#include "shell/Session.h"
+#include "platform/grid/ComboBoxControl.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/draw/PictureBox.h"
+#include "platform/core/Prompter.h"
+#include "platform/grid/TextBoxControl.h"
+#include "platform/core/VbError.h"
+#include "session/Session.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -1026,8 +1025,7 @@ void clsFLX::BESCHRIFTEN()
     PIC->setWidthTwips(w);
     PIC->setHeightTwips(headerHeight);
     Surface& s = *captionSurface();
-    if (auto* rec = dynamic_cast<RecordingSurface*>(&s))
-        rec->resize(w, headerHeight);
+    s.resizeTwips(w, headerHeight);
     s.cls();
     double x = 56.7;
     for (int c = 0; c < g.Cols(); ++c) {

@@ -14,8 +14,8 @@
 // Run-time errors of a member are shown in a box titled "MSFlexGrid / ..." with OK (go on
 // with the next statement) and Cancel (leave the member).
 
-#include "platform/Surface.h"
-#include "platform/Variant.h"
+#include "platform/draw/Surface.h"
+#include "platform/core/Variant.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,7 +33,6 @@ class ErrorScope;
 class FlexGrid;
 class PictureBox;
 class Prompter;
-class RecordingSurface;
 class Session;
 class TextBoxControl;
 

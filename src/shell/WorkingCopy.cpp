@@ -1,10 +1,10 @@
 #include "shell/WorkingCopy.h"
 
-#include "platform/Connection.h"
-#include "platform/ConnectionCore.h"
-#include "platform/FileOps.h"
-#include "platform/JetCollation.h"
-#include "platform/VbError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionCore.h"
+#include "platform/core/FileOps.h"
+#include "platform/db/JetCollation.h"
+#include "platform/core/VbError.h"
 
 #include <QDir>
 #include <QFile>

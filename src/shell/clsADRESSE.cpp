@@ -1,6 +1,6 @@
 #include "shell/clsADRESSE.h"
 
-#include "shell/Session.h"
+#include "session/Session.h"
 
 namespace velm {
 

@@ -1,9 +1,9 @@
 #include "shell/frmINFO.h"
 
-#include "platform/Surface.h"
-#include "platform/Twips.h"
-#include "platform/VbError.h"
-#include "shell/Session.h"
+#include "platform/draw/Surface.h"
+#include "platform/core/Twips.h"
+#include "platform/core/VbError.h"
+#include "session/Session.h"
 #include "shell/VersionInfo.h"
 #include "shell/clsADRESSE.h"
 #include "shell/mdiAUTOSTART.h"

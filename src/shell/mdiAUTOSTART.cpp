@@ -1,8 +1,8 @@
 #include "shell/mdiAUTOSTART.h"
 
-#include "platform/Surface.h"
-#include "platform/Twips.h"
-#include "shell/Session.h"
+#include "platform/draw/Surface.h"
+#include "platform/core/Twips.h"
+#include "session/Session.h"
 #include "shell/clsADRESSE.h"
 
 #include <QFontMetrics>

@@ -3,11 +3,11 @@
 // active one, and five test rows of record 2 stored out of VNR order, plus helpers that
 // read the tables back as text.
 
-#include "common/ScriptedBoxes.h"
-#include "common/SessionFixture.h"
+#include "testing/ScriptedBoxes.h"
+#include "testing/SessionFixture.h"
 #include "data/clsDATEN.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 
 #include "DatenFixture.h"
 
-#include "platform/CheckBoxControl.h"
-#include "platform/ComboBoxControl.h"
-#include "platform/FlexGrid.h"
-#include "platform/LabelControl.h"
-#include "platform/ListBoxControl.h"
-#include "platform/OptionButtonControl.h"
-#include "platform/TextBoxControl.h"
-#include "platform/VbError.h"
+#include "platform/grid/CheckBoxControl.h"
+#include "platform/grid/ComboBoxControl.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/grid/LabelControl.h"
+#include "platform/grid/ListBoxControl.h"
+#include "platform/grid/OptionButtonControl.h"
+#include "platform/grid/TextBoxControl.h"
+#include "platform/core/VbError.h"
 
 #include <QTest>
 #include <QTimer>

@@ -3,7 +3,7 @@
 
 #include "DatenFixture.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 namespace velm::test {
 namespace {

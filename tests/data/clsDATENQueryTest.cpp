@@ -2,7 +2,7 @@
 
 #include "DatenFixture.h"
 
-#include "platform/VbError.h"
+#include "platform/core/VbError.h"
 
 namespace velm::test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "DatenFixture.h"
 
-#include "platform/FileOps.h"
-#include "platform/Transaction.h"
-#include "platform/VbError.h"
+#include "platform/core/FileOps.h"
+#include "platform/db/Transaction.h"
+#include "platform/core/VbError.h"
 
 #include <QFile>
 #include <QTimer>

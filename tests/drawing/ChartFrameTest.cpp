@@ -1,7 +1,7 @@
 #include "DrawingFixture.h"
 
-#include "platform/Recordset.h"
-#include "platform/VbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/core/VbError.h"
 
 #include <QScrollBar>
 

@@ -3,13 +3,13 @@
 // millimetre scale, for the tests of the drawing object.
 
 #include "drawing/clsGRAFIK.h"
-#include "platform/Connection.h"
-#include "platform/RecordingSurface.h"
-#include "shell/Session.h"
+#include "platform/db/Connection.h"
+#include "testing/RecordingSurface.h"
+#include "session/Session.h"
 
-#include "common/FixtureDb.h"
-#include "common/ScriptedBoxes.h"
-#include "common/TestSupport.h"
+#include "testing/FixtureDb.h"
+#include "testing/ScriptedBoxes.h"
+#include "testing/TestSupport.h"
 
 #include <QDir>
 

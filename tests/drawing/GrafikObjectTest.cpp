@@ -1,6 +1,6 @@
 #include "DrawingFixture.h"
 
-#include "platform/VbError.h"
+#include "platform/core/VbError.h"
 
 using namespace velm;
 using namespace velm::test;

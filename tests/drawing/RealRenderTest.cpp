@@ -1,7 +1,7 @@
 #include "DrawingFixture.h"
 
-#include "platform/PictureBox.h"
-#include "platform/Printer.h"
+#include "platform/draw/PictureBox.h"
+#include "platform/draw/Printer.h"
 
 #include <QFile>
 #include <QImage>

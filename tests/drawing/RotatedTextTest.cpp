@@ -1,7 +1,7 @@
 #include "DrawingFixture.h"
 
 #include "drawing/clsROTATOR.h"
-#include "platform/VbError.h"
+#include "platform/core/VbError.h"
 
 using namespace velm;
 using namespace velm::test;

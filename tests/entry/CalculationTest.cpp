@@ -1,10 +1,10 @@
 // The density calculation against a working copy of a project database.
 #include "entry/clsBERECHNEN.h"
 
-#include "common/ScriptedBoxes.h"
-#include "common/SessionFixture.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
+#include "testing/ScriptedBoxes.h"
+#include "testing/SessionFixture.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <QProgressBar>
 

@@ -2,9 +2,9 @@
 // between 2.6 and 2.75 g/cm³.
 #include "entry/clsBERECHNEN.h"
 
-#include "common/SessionFixture.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
+#include "testing/SessionFixture.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <QFile>
 

@@ -2,11 +2,11 @@
 // A session on fixture databases (German number format unless told otherwise) and helpers
 // that use a window's grid as a person does: click a cell, type, Enter.
 
-#include "common/ScriptedBoxes.h"
-#include "common/SessionFixture.h"
-#include "platform/Connection.h"
-#include "platform/FlexGrid.h"
-#include "platform/Recordset.h"
+#include "testing/ScriptedBoxes.h"
+#include "testing/SessionFixture.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/db/Recordset.h"
 
 #include <QApplication>
 #include <QTableWidget>

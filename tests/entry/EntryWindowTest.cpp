@@ -4,8 +4,8 @@
 
 #include "EntryFixture.h"
 #include "grid/clsFLX.h"
-#include "platform/ComboBoxControl.h"
-#include "platform/TextBoxControl.h"
+#include "platform/grid/ComboBoxControl.h"
+#include "platform/grid/TextBoxControl.h"
 
 #include <QClipboard>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 
 #include "EntryFixture.h"
 #include "grid/clsFLX.h"
-#include "platform/TextBoxControl.h"
+#include "platform/grid/TextBoxControl.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // Water density and the linear interpolation behind it.
-#include "platform/LININT.h"
+#include "platform/core/LININT.h"
 #include "entry/WaterDensity.h"
 
-#include "common/ScriptedBoxes.h"
+#include "testing/ScriptedBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The header captions with markup, measured on a recording of what is drawn.
 #include "GridFixture.h"
 
-#include "platform/RecordingSurface.h"
+#include "testing/RecordingSurface.h"
 
 using namespace velm;
 using namespace velm::test;

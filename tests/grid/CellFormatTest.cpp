@@ -2,8 +2,8 @@
 // holds and for the ones it does not expect.
 #include "grid/CellFormat.h"
 
-#include "platform/LocaleInfo.h"
-#include "platform/NumberFormat.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 
 #include "grid/clsFLX.h"
 
-#include "common/ScriptedBoxes.h"
-#include "platform/ComboBoxControl.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleInfo.h"
-#include "platform/PictureBox.h"
-#include "platform/TextBoxControl.h"
+#include "testing/ScriptedBoxes.h"
+#include "platform/grid/ComboBoxControl.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/draw/PictureBox.h"
+#include "platform/grid/TextBoxControl.h"
 
 #include <QApplication>
 #include <QTableWidget>

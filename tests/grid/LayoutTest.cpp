@@ -2,7 +2,7 @@
 // elapsed-time column, fonts and tooltips.
 #include "GridFixture.h"
 
-#include "platform/Surface.h"
+#include "platform/draw/Surface.h"
 
 using namespace velm;
 using namespace velm::test;

@@ -3,8 +3,8 @@
 // end of the desktop session and the end from outside.
 #include "shell/MainFixture.h"
 
-#include "platform/ProcessStarter.h"
-#include "shell/SignalBridge.h"
+#include "platform/core/ProcessStarter.h"
+#include "platform/core/SignalBridge.h"
 #include "shell/frmINFO.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "common/ScriptedBoxes.h"
-#include "shell/Session.h"
+#include "testing/ScriptedBoxes.h"
+#include "session/Session.h"
 #include "shell/VersionInfo.h"
 #include "shell/clsADRESSE.h"
 #include "shell/frmINFO.h"

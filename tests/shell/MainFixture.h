@@ -2,15 +2,15 @@
 // The main window on a fixture installation, and helpers that use it as a person does: the
 // menus with the mouse, the window's close box.
 
-#include "common/ScriptedBoxes.h"
-#include "common/SessionFixture.h"
-#include "common/TestSupport.h"
-#include "platform/Connection.h"
-#include "platform/FileOps.h"
-#include "platform/Recordset.h"
-#include "platform/StatusBar.h"
-#include "platform/UserInfo.h"
-#include "shell/Session.h"
+#include "testing/ScriptedBoxes.h"
+#include "testing/SessionFixture.h"
+#include "testing/TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/core/FileOps.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/StatusBar.h"
+#include "platform/core/UserInfo.h"
+#include "session/Session.h"
 #include "shell/WorkingCopy.h"
 #include "shell/frmMAIN.h"
 

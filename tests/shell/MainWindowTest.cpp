@@ -1,10 +1,10 @@
 // The main window as it opens: menus and items (names, captions in both languages, help ids,
 // states), the status bar's fifteen panels, the frame, and Help/Info.
-#include "common/WhenModal.h"
+#include "testing/WhenModal.h"
 #include "shell/MainFixture.h"
 
-#include "platform/Surface.h"
-#include "platform/Twips.h"
+#include "platform/draw/Surface.h"
+#include "platform/core/Twips.h"
 #include "shell/frmINFO.h"
 #include "shell/mdiAUTOSTART.h"
 

@@ -2,7 +2,7 @@
 // failures that keep the project database, the working copy and the unsaved flag as they were.
 #include "shell/MainFixture.h"
 
-#include "platform/MousePointer.h"
+#include "platform/core/MousePointer.h"
 
 using namespace velm;
 using namespace velm::test;

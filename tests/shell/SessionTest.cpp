@@ -1,9 +1,9 @@
-#include "common/SessionFixture.h"
-#include "common/TestSupport.h"
-#include "platform/Connection.h"
-#include "platform/FileOps.h"
-#include "platform/UserInfo.h"
-#include "shell/Session.h"
+#include "testing/SessionFixture.h"
+#include "testing/TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/core/FileOps.h"
+#include "platform/core/UserInfo.h"
+#include "session/Session.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "common/ScriptedBoxes.h"
-#include "platform/Twips.h"
-#include "shell/Session.h"
+#include "testing/ScriptedBoxes.h"
+#include "platform/core/Twips.h"
+#include "session/Session.h"
 #include "shell/clsADRESSE.h"
 #include "shell/mdiAUTOSTART.h"
 

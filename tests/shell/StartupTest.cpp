@@ -3,7 +3,7 @@
 // aside), the session's language and the status panels.
 #include "shell/MainFixture.h"
 
-#include "platform/LocaleInfo.h"
+#include "platform/core/LocaleInfo.h"
 #include "shell/mdiAUTOSTART.h"
 
 #include <QDir>

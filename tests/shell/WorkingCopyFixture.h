@@ -2,8 +2,8 @@
 // Project databases for the working-copy tests: filled with records of a chosen size and
 // marked by the comment of M1 row 1, read back as a digest of all their rows.
 
-#include "common/FixtureDb.h"
-#include "platform/Connection.h"
+#include "testing/FixtureDb.h"
+#include "platform/db/Connection.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,9 +4,9 @@
 // hold exactly the old or the new content.
 #include "WorkingCopyFixture.h"
 
-#include "common/TestSupport.h"
-#include "platform/Connection.h"
-#include "platform/FileOps.h"
+#include "testing/TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/core/FileOps.h"
 #include "shell/WorkingCopy.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "WorkingCopyFixture.h"
 
-#include "common/TestSupport.h"
-#include "platform/Connection.h"
-#include "platform/FileOps.h"
-#include "platform/VbError.h"
+#include "testing/TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/core/FileOps.h"
+#include "platform/core/VbError.h"
 #include "shell/WorkingCopy.h"
 
 #include <QDir>

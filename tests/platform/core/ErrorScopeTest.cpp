@@ -1,5 +1,5 @@
-#include "common/ScriptedBoxes.h"
-#include "platform/VbError.h"
+#include "testing/ScriptedBoxes.h"
+#include "platform/core/VbError.h"
 
 #include <gtest/gtest.h>
 

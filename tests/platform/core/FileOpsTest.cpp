@@ -1,6 +1,6 @@
-#include "common/TestSupport.h"
-#include "platform/FileOps.h"
-#include "platform/VbError.h"
+#include "testing/TestSupport.h"
+#include "platform/core/FileOps.h"
+#include "platform/core/VbError.h"
 
 #include <QDir>
 #include <QFile>

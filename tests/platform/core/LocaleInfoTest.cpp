@@ -1,6 +1,6 @@
-#include "platform/LocaleInfo.h"
-#include "platform/Variant.h"
-#include "platform/VbError.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/Variant.h"
+#include "platform/core/VbError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/NumberFormat.h"
-#include "platform/Variant.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Variant.h"
 
 #include <gtest/gtest.h>
 

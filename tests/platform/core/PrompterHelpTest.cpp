@@ -1,13 +1,13 @@
 // Boxes with a Help button: the scripted prompter records the help, the Qt boxes show the
 // button and open the help without closing, and a prompter without Help buttons shows the
 // plain box.
-#include "common/ScriptedBoxes.h"
-#include "common/WhenModal.h"
-#include "common/TestSupport.h"
-#include "platform/LocaleInfo.h"
-#include "platform/ProcessStarter.h"
-#include "platform/QtPrompter.h"
-#include "platform/ScriptedPrompter.h"
+#include "testing/ScriptedBoxes.h"
+#include "testing/WhenModal.h"
+#include "testing/TestSupport.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/ProcessStarter.h"
+#include "platform/core/QtPrompter.h"
+#include "testing/ScriptedPrompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "common/WhenModal.h"
-#include "platform/LocaleInfo.h"
-#include "platform/QtPrompter.h"
+#include "testing/WhenModal.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/QtPrompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "common/ScriptedBoxes.h"
-#include "platform/ScriptedPrompter.h"
+#include "testing/ScriptedBoxes.h"
+#include "testing/ScriptedPrompter.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "common/TestSupport.h"
-#include "platform/DoEvents.h"
-#include "platform/LocaleInfo.h"
-#include "platform/MousePointer.h"
-#include "platform/Pauser.h"
-#include "platform/ProcessStarter.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
-#include "platform/UserInfo.h"
+#include "testing/TestSupport.h"
+#include "platform/core/DoEvents.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/MousePointer.h"
+#include "platform/core/Pauser.h"
+#include "platform/core/ProcessStarter.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Twips.h"
+#include "platform/core/UserInfo.h"
 
 #include <QCursor>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "common/TestSupport.h"
-#include "platform/Variant.h"
-#include "platform/VbError.h"
+#include "testing/TestSupport.h"
+#include "platform/core/Variant.h"
+#include "platform/core/VbError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DbTestFixture.h"
 
-#include "platform/JetCollation.h"
+#include "platform/db/JetCollation.h"
 
 namespace velm::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "DbTestFixture.h"
 
-#include "platform/Transaction.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QElapsedTimer>

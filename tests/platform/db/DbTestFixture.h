@@ -1,12 +1,12 @@
 #pragma once
 // A project database in the test's own folder, with a connection on it.
 
-#include "common/FixtureDb.h"
-#include "common/TestSupport.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
-#include "platform/Variant.h"
-#include "platform/VbError.h"
+#include "testing/FixtureDb.h"
+#include "testing/TestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/core/Variant.h"
+#include "platform/core/VbError.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "DbTestFixture.h"
 
-#include "platform/ColumnInfo.h"
+#include "platform/db/ColumnInfo.h"
 
 #include <QRandomGenerator>
 

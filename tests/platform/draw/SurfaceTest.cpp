@@ -1,10 +1,10 @@
-#include "platform/PainterSurface.h"
-#include "platform/PictureBox.h"
-#include "platform/Printer.h"
-#include "platform/RecordingSurface.h"
-#include "platform/VbError.h"
+#include "platform/draw/PainterSurface.h"
+#include "platform/draw/PictureBox.h"
+#include "platform/draw/Printer.h"
+#include "testing/RecordingSurface.h"
+#include "platform/core/VbError.h"
 
-#include "common/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "common/TestSupport.h"
+#include "testing/TestSupport.h"
 // The form controls through the properties a form reads and writes.
-#include "platform/CheckBoxControl.h"
-#include "platform/ComboBoxControl.h"
-#include "platform/LabelControl.h"
-#include "platform/ListBoxControl.h"
-#include "platform/OptionButtonControl.h"
-#include "platform/TextBoxControl.h"
+#include "platform/grid/CheckBoxControl.h"
+#include "platform/grid/ComboBoxControl.h"
+#include "platform/grid/LabelControl.h"
+#include "platform/grid/ListBoxControl.h"
+#include "platform/grid/OptionButtonControl.h"
+#include "platform/grid/TextBoxControl.h"
 
-#include "platform/VbError.h"
+#include "platform/core/VbError.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "common/TestSupport.h"
+#include "testing/TestSupport.h"
 // The grid control as its owner and its user see it: cells, selection, clipboard text,
 // geometry in twips, scrolling by whole rows and columns, mouse and keys.
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
-#include "platform/VbError.h"
+#include "platform/core/VbError.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

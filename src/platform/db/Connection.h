@@ -1,0 +1,93 @@
+#pragma once
+// A connection to one database file, SQLite in place of the Jet provider.
+//
+// - open() takes the Jet connection text ("Provider=Microsoft.Jet.OLEDB.4.0; Data Source=<path>;
+//   Persist Security Info=False") or a bare path and opens the file that "Data Source=" names.
+//   It never creates a file: a missing, unreadable or damaged file throws VbError
+//   (DatabaseError) naming the file, and leaves the file system as it was. A busy file is
+//   waited for up to 30 seconds.
+// - SQL runs with bound parameters only: every '?' takes the next value of `params`
+//   (Boolean binds 1/0, Integer/Long as integers, Single/Double/Date as REAL, String as text,
+//   Null/Empty as NULL). Table and column names go into the text through quoteName().
+//   Parameters are bound as they are: the schema refuses a text in a numeric column. To store
+//   a value by a column's rules (a locale number text as a number, a Boolean as 1/0), convert
+//   it with findColumn(...)->accept(value), or write through a Recordset, which does so.
+// - Text compares and sorts as in Jet: case-insensitive and Unicode-aware (collation JET of
+//   the schema, see JetCollation); LIKE is Unicode case-insensitive and supports ESCAPE.
+// - Statements are prepared once per connection and reused by their SQL text.
+// - Errors are VbError: DatabaseSyntax (statement refused), DatabaseNoItem (no such table or
+//   column), DatabaseConstraint (value refused by the table), DatabaseError (anything else);
+//   the description is the engine's message.
+
+#include "platform/db/ColumnInfo.h"
+#include "platform/core/Variant.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace velm {
+
+class ConnectionCore;
+class Recordset;
+
+using Params = std::vector<Variant>;
+
+class Connection {
+public:
+    Connection();
+    // Opens at once (see open()).
+    explicit Connection(const QString& connectionText);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=<path>;Persist Security Info=False"
+    static QString connectionText(const QString& path);
+    // The path after "Data Source=" (up to the next ';'); a text without it is taken as the path.
+    static QString dataSource(const QString& connectionText);
+
+    // Opens the named existing file; closes a file opened before. Throws VbError.
+    void open(const QString& connectionText);
+    // Closes the file; recordsets still open on it can then be read but no longer written.
+    void close();
+    bool isOpen() const;
+    // Full path of the open file (empty when closed).
+    QString path() const;
+
+    // Runs one statement; returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs a query and returns its rows as a static snapshot (see Recordset).
+    Recordset openRecordset(const QString& sql, const Params& params = {});
+    // The first column of the first row of a query; Null when there is no row.
+    Variant scalar(const QString& sql, const Params& params = {});
+
+    // [name] for the SQL text. Throws VbError DatabaseSyntax for an empty name or one that
+    // holds a bracket or a control character (such a name is never a column of ours).
+    static QString quoteName(const QString& name);
+
+    bool hasTable(const QString& table);
+    // The columns of a table in their order; throws VbError DatabaseNoItem when there is no such table.
+    const std::vector<ColumnInfo>& columns(const QString& table);
+    // The column of a table (name compared without regard to case), or nullptr when the table
+    // has no such column or does not exist.
+    const ColumnInfo* findColumn(const QString& table, const QString& column);
+
+    // Number of open Transaction objects on this connection (0 = autocommit).
+    int transactionDepth() const;
+
+    // Writes a complete, consistent copy of the database into `path` (SQLite backup), replacing
+    // that file; not while a Transaction is open. Throws VbError on failure.
+    void backupTo(const QString& path);
+
+    sqlite3* handle() const;
+    const std::shared_ptr<ConnectionCore>& core() const { return core_; }
+
+private:
+    std::shared_ptr<ConnectionCore> core_;
+};
+
+}  // namespace velm

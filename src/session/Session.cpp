@@ -1,0 +1,40 @@
+#include "session/Session.h"
+
+#include "platform/db/Connection.h"
+#include "platform/core/FileOps.h"
+#include "platform/core/QtPrompter.h"
+#include "platform/core/Settings.h"
+#include "platform/core/UserInfo.h"
+
+#include <QProgressBar>
+
+namespace velm {
+
+Session::Session() : prompter_(std::make_shared<QtPrompter>()) {}
+Session::~Session() = default;
+
+QString Session::BENUTZER() const { return UserInfo::userName(); }
+
+QString Session::DATENBANKPFAD() const { return Settings::databaseFolder(); }
+
+void Session::setDATENBANKPFAD(const QString& folder) { Settings::setDatabaseFolder(folder); }
+
+QString Session::XMDBPFAD() const
+{
+    const QString a = FileOps::parentFolder(programFolder) + QStringLiteral("/BENUTZER");
+    // The folder of all users' folders is shared; each user's own folder is private.
+    if (!FileOps::folderExists(a))
+        FileOps::createFolder(a);
+    const QString b = a + QLatin1Char('/') + BENUTZER();
+    if (!FileOps::folderExists(b))
+        FileOps::createFolder(b, true);
+    return b + QLatin1Char('/') + programTitle() + QStringLiteral(".mdb");
+}
+
+void Session::setProgress(int value) const
+{
+    if (pgbBERECHNEN)
+        pgbBERECHNEN->setValue(value);
+}
+
+}  // namespace velm
