@@ -3,7 +3,6 @@
 #include "platform/grid/CheckBoxControl.h"
 #include "platform/grid/ComboBoxControl.h"
 #include "platform/db/Connection.h"
-#include "platform/grid/ControlError.h"
 #include "platform/core/DoEvents.h"
 #include "platform/core/FileOps.h"
 #include "platform/grid/FlexGrid.h"
@@ -721,7 +720,7 @@ bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SP
             [&] {
                 const std::int32_t c = Variant::string(SPNR).toLong();
                 if (c < 0 || c >= grid.Cols())
-                    throw controlerr::error(controlerr::InvalidPropertyIndex);
+                    throw VbError(vberr::InvalidPropertyIndex);
                 col = c;
             },
             [&] { rs.moveFirst(); },

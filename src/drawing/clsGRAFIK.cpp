@@ -173,7 +173,7 @@ clsGRAFIK::~clsGRAFIK() = default;
 Surface& clsGRAFIK::out() const
 {
     if (!surface_)
-        throw VbError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+        throw VbError(vberr::ObjectNotSet);
     return *surface_;
 }
 

@@ -30,7 +30,7 @@ std::int32_t toLong(double v)
 Surface& clsROTATOR::device() const
 {
     if (!device_)
-        throw VbError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+        throw VbError(vberr::ObjectNotSet);
     return *device_;
 }
 

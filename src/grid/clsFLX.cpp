@@ -27,11 +27,6 @@ namespace {
 const QString kTitle = QStringLiteral("MSFlexGrid / ");
 constexpr float kTwipsPerMm = 56.7f;
 
-VbError objectNotSet()
-{
-    return VbError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
-}
-
 // Element i of an array setting: error 13 when the setting is no array, 9 outside it.
 const Variant& element(const Variant& list, int i)
 {
@@ -94,7 +89,7 @@ clsFLX::~clsFLX() = default;
 FlexGrid& clsFLX::grid() const
 {
     if (!FLX)
-        throw objectNotSet();
+        throw VbError(vberr::ObjectNotSet);
     return *FLX;
 }
 
@@ -154,7 +149,7 @@ void clsFLX::setETXT(TextBoxControl* editor)
     es.run({[&] { TXT = editor; },
             [&] {
                 if (!TXT)
-                    throw objectNotSet();
+                    throw VbError(vberr::ObjectNotSet);
                 TXT->setFrame(true);
             },
             [&] { TXT->setText(QString()); },
@@ -169,7 +164,7 @@ void clsFLX::setECBO(ComboBoxControl* editor)
     es.run({[&] { CBO = editor; },
             [&] {
                 if (!CBO)
-                    throw objectNotSet();
+                    throw VbError(vberr::ObjectNotSet);
                 CBO->setFrame(true);
             },
             [&] { CBO->setText(QString()); },
@@ -184,7 +179,7 @@ void clsFLX::setEPIC(PictureBox* picture)
     es.run({[&] { PIC = picture; },
             [&] {
                 if (!PIC)
-                    throw objectNotSet();
+                    throw VbError(vberr::ObjectNotSet);
                 PIC->setBorder(false);
                 PIC->setScaleMode(ScaleMode::Twips);
                 // The picture looks like the header it lies on.
@@ -394,7 +389,7 @@ void clsFLX::setELINDEXMAX(const Variant& endValues)
     auto setBlockRows = [&](long long blockRows) {
         const std::int16_t n = int16(blockRows);
         if (n < 1)
-            throw VbError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
+            throw VbError(vberr::InvalidPropertyValue);
         grid().setRows(int16(grid().FixedRows() + static_cast<long long>(n)));
     };
     bool go = true;

@@ -21,9 +21,6 @@ namespace velm {
 
 namespace {
 
-constexpr int PathFileAccess = 75;
-constexpr int FileAlreadyExists = 58;
-
 QString absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 QString journalOf(const QString& database) { return database + QStringLiteral("-journal"); }
@@ -113,7 +110,7 @@ void writeMarker(const QString& workingCopy, const QString& projectDatabase)
         // A marker must never name a project the copy was not made from.
         QFile::remove(temp);
         QFile::remove(marker);
-        throw FileOps::runTimeError(PathFileAccess);
+        throw VbError(vberr::PathFileAccess);
     }
 }
 
@@ -122,7 +119,7 @@ void removeMarker(const QString& workingCopy)
 {
     const QString marker = WorkingCopy::markerPath(workingCopy);
     if (!QFile::remove(marker) && QFileInfo::exists(marker))
-        throw FileOps::runTimeError(PathFileAccess);
+        throw VbError(vberr::PathFileAccess);
 }
 
 // Keeps the project database's permissions for the file that replaces it.
@@ -266,7 +263,7 @@ QString WorkingCopy::setAside(const QString& workingCopy)
             target = candidate;
     }
     if (target.isEmpty())
-        throw FileOps::runTimeError(FileAlreadyExists);
+        throw VbError(vberr::FileAlreadyExists);
 
     // The copy goes aside whole: put right first, or with its journal when that failed.
     const bool settled = settle(workingCopy);
@@ -379,13 +376,13 @@ void WorkingCopy::remove(const QString& workingCopy)
     FileOps::checkFault(FileOp::Delete, {workingCopy});
     const QFileInfo fi(workingCopy);
     if (!fi.exists() || fi.isDir())
-        throw FileOps::runTimeError(vberr::FileNotFound);
+        throw VbError(vberr::FileNotFound);
     if (!FileOps::mayWrite(workingCopy))
-        throw FileOps::runTimeError(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
     // The marker goes first: a marker left without its copy could name the next one.
     removeMarker(workingCopy);
     if (!QFile::remove(workingCopy))
-        throw FileOps::runTimeError(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
     QFile::remove(journalOf(workingCopy));
 }
 

@@ -43,7 +43,6 @@ namespace velm {
 namespace {
 
 const QString kErrorPrefix = QStringLiteral("VB-Error: ");
-constexpr int kObjectNotSet = 91;
 
 // English captions set at start-up in English sessions; items not listed keep German.
 const std::map<QString, QString>& englishCaptions()
@@ -169,17 +168,10 @@ bool isPlainName(const QString& name)
 
 QString sizeText(float mb) { return Variant::single(mb).toString(); }
 
-VbError objectNotSet()
-{
-    return VbError(kObjectNotSet, LocaleInfo::current().sprache() == 1
-                                      ? QStringLiteral("Object variable or With block variable not set")
-                                      : QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
-}
-
 Connection& required(const std::shared_ptr<Connection>& c)
 {
     if (!c)
-        throw objectNotSet();
+        throw VbError(vberr::ObjectNotSet);
     return *c;
 }
 
@@ -645,7 +637,7 @@ void frmMAIN::mnuSPEICHERN_Click() { save(); }
 const QString& frmMAIN::ownCopy() const
 {
     if (ownWorkingCopy_.isEmpty())
-        throw objectNotSet();
+        throw VbError(vberr::ObjectNotSet);
     return ownWorkingCopy_;
 }
 
@@ -653,7 +645,7 @@ Connection& frmMAIN::ownConnection() const
 {
     Connection& c = required(session_->cnnX);
     if (!sameFile(c.path(), ownCopy()))
-        throw objectNotSet();
+        throw VbError(vberr::ObjectNotSet);
     return c;
 }
 

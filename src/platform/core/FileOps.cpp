@@ -1,6 +1,5 @@
 #include "platform/core/FileOps.h"
 
-#include "platform/core/LocaleInfo.h"
 #include "platform/core/VbError.h"
 
 #include <QDir>
@@ -24,9 +23,9 @@ namespace velm {
 
 namespace {
 
-constexpr int FileAlreadyExists = 58;
-constexpr int PathFileAccess = 75;
-constexpr int DiskFull = 61;
+using vberr::DiskFull;
+using vberr::FileAlreadyExists;
+using vberr::PathFileAccess;
 
 struct PathFault {
     QString path;
@@ -48,17 +47,6 @@ std::vector<PathFault>& pathFaults()
 
 QString clean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-VbError error(int number)
-{
-    const bool en = LocaleInfo::current().sprache() == 1;
-    switch (number) {
-    case FileAlreadyExists: return VbError(number, en ? "File already exists" : "Datei existiert bereits");
-    case PathFileAccess: return VbError(number, en ? "Path/File access error" : "Fehler beim Zugriff auf Pfad/Datei");
-    case DiskFull: return VbError(number, en ? "Disk full" : "Datenträger voll");
-    default: return VbError(number);
-    }
-}
-
 // Throws the injected fault for this operation, if any.
 void checkFaults(FileOp op, std::initializer_list<QString> paths)
 {
@@ -68,14 +56,14 @@ void checkFaults(FileOp op, std::initializer_list<QString> paths)
         const int number = it->second.second;
         if (--it->second.first == 0)
             next.erase(it);
-        throw error(number);
+        throw VbError(number);
     }
     for (const auto& f : pathFaults()) {
         if (f.op && *f.op != op)
             continue;
         for (const auto& p : paths)
             if (clean(p) == f.path)
-                throw error(f.error);
+                throw VbError(f.error);
     }
 }
 
@@ -85,7 +73,7 @@ bool writable(const QFileInfo& fi) { return (fi.permissions() & QFileDevice::Wri
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 // The run-time error for a failed read, write or sync.
-VbError ioError(int err) { return error(err == ENOSPC || err == EDQUOT ? DiskFull : PathFileAccess); }
+VbError ioError(int err) { return VbError(err == ENOSPC || err == EDQUOT ? DiskFull : PathFileAccess); }
 
 // Closes a descriptor when the scope ends.
 class Fd {
@@ -198,11 +186,11 @@ QString copyBeside(const QString& source, const QString& finalPath, const QStrin
 {
     Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
-        throw error(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
+        throw VbError(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
     QString temp;
     Fd out(createBeside(finalPath, suffix, temp));
     if (out.get() < 0)
-        throw error(errno == ENOSPC || errno == EDQUOT ? DiskFull : vberr::PermissionDenied);
+        throw VbError(errno == ENOSPC || errno == EDQUOT ? DiskFull : vberr::PermissionDenied);
     auto fail = [&](const VbError& e) {
         out.close();
         ::unlink(native(temp).constData());
@@ -212,7 +200,7 @@ QString copyBeside(const QString& source, const QString& finalPath, const QStrin
         fail(ioError(err));
     struct stat old {};
     if (::stat(native(finalPath).constData(), &old) == 0 && ::fchmod(out.get(), old.st_mode & 07777) != 0)
-        fail(error(vberr::PermissionDenied));
+        fail(VbError(vberr::PermissionDenied));
     if (durable && ::fdatasync(out.get()) != 0)
         fail(ioError(errno));
     if (const int err = out.close())
@@ -240,17 +228,17 @@ void FileOps::createFolder(const QString& path, bool ownerOnly)
     checkFaults(FileOp::CreateFolder, {path});
     const QFileInfo fi(path);
     if (path.isEmpty())
-        throw error(vberr::PathNotFound);
+        throw VbError(vberr::PathNotFound);
     if (fi.exists())
-        throw error(FileAlreadyExists);
+        throw VbError(FileAlreadyExists);
     if (!QFileInfo(fi.absolutePath()).isDir())
-        throw error(vberr::PathNotFound);
+        throw VbError(vberr::PathNotFound);
     // The permissions are given to mkdir itself, so the folder is never open to others.
     const bool made = ownerOnly
         ? QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
         : QDir().mkdir(path);
     if (!made)
-        throw error(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
 }
 
 void FileOps::copyFile(const QString& source, const QString& target, bool overwrite, bool durable)
@@ -258,16 +246,16 @@ void FileOps::copyFile(const QString& source, const QString& target, bool overwr
     checkFaults(FileOp::Copy, {source, target});
     const QFileInfo src(source), dst(target);
     if (!src.exists() || src.isDir())
-        throw error(vberr::FileNotFound);
+        throw VbError(vberr::FileNotFound);
     if (!QFileInfo(dst.absolutePath()).isDir())
-        throw error(vberr::PathNotFound);
+        throw VbError(vberr::PathNotFound);
     if (dst.isDir())
-        throw error(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
     if (dst.exists()) {
         if (!overwrite)
-            throw error(FileAlreadyExists);
+            throw VbError(FileAlreadyExists);
         if (!writable(dst))
-            throw error(vberr::PermissionDenied);
+            throw VbError(vberr::PermissionDenied);
     }
     // Written beside the target and renamed over it at the end: a failed copy leaves the
     // target as it was and no file behind.
@@ -279,7 +267,7 @@ void FileOps::copyFile(const QString& source, const QString& target, bool overwr
     if (moved != 0) {
         const int err = errno;
         ::unlink(native(temp).constData());
-        throw error(err == EEXIST ? FileAlreadyExists : err == EACCES || err == EPERM ? vberr::PermissionDenied : PathFileAccess);
+        throw VbError(err == EEXIST ? FileAlreadyExists : err == EACCES || err == EPERM ? vberr::PermissionDenied : PathFileAccess);
     }
     if (durable)
         syncFolder(dst.absolutePath());
@@ -289,14 +277,14 @@ QString FileOps::createTemporary(const QString& besideOf)
 {
     const QFileInfo dst(besideOf);
     if (!QFileInfo(dst.absolutePath()).isDir())
-        throw error(vberr::PathNotFound);
+        throw VbError(vberr::PathNotFound);
     QString temp;
     Fd fd(createBeside(dst.absoluteFilePath(), QStringLiteral(".tmp"), temp));
     if (fd.get() < 0)
-        throw error(errno == ENOSPC || errno == EDQUOT ? DiskFull : vberr::PermissionDenied);
+        throw VbError(errno == ENOSPC || errno == EDQUOT ? DiskFull : vberr::PermissionDenied);
     if (fd.close() != 0) {
         ::unlink(native(temp).constData());
-        throw error(PathFileAccess);
+        throw VbError(PathFileAccess);
     }
     return temp;
 }
@@ -306,15 +294,15 @@ void FileOps::renameOver(const QString& source, const QString& target)
     checkFaults(FileOp::Replace, {source, target});
     const QFileInfo src(source), dst(target);
     if (!src.exists() || src.isDir())
-        throw error(vberr::FileNotFound);
+        throw VbError(vberr::FileNotFound);
     if (!QFileInfo(dst.absolutePath()).isDir())
-        throw error(vberr::PathNotFound);
+        throw VbError(vberr::PathNotFound);
     if (dst.isDir() || (dst.exists() && !writable(dst)))
-        throw error(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
     syncFile(source);
     if (std::rename(native(source).constData(), native(target).constData()) != 0) {
         const int err = errno;
-        throw error(err == EACCES || err == EPERM || err == EBUSY ? vberr::PermissionDenied : PathFileAccess);
+        throw VbError(err == EACCES || err == EPERM || err == EBUSY ? vberr::PermissionDenied : PathFileAccess);
     }
     syncFolder(dst.absolutePath());
 }
@@ -323,7 +311,7 @@ void FileOps::syncFile(const QString& path)
 {
     Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
-        throw error(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
+        throw VbError(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
     // The data and what reading it back needs (size, block map); times and mode are not
     // waited for. A file whose data is on the disk already costs nothing here.
     if (::fdatasync(fd.get()) != 0)
@@ -335,13 +323,13 @@ void FileOps::moveFile(const QString& source, const QString& target)
     checkFaults(FileOp::Move, {source, target});
     const QFileInfo src(source), dst(target);
     if (!src.exists() || src.isDir())
-        throw error(vberr::FileNotFound);
+        throw VbError(vberr::FileNotFound);
     if (dst.exists() || dst.isSymLink())
-        throw error(FileAlreadyExists);
+        throw VbError(FileAlreadyExists);
     if (!QFileInfo(dst.absolutePath()).isDir())
-        throw error(vberr::PathNotFound);
+        throw VbError(vberr::PathNotFound);
     if (!QFile::rename(source, target))
-        throw error(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
 }
 
 void FileOps::deleteFile(const QString& path, bool force)
@@ -349,11 +337,11 @@ void FileOps::deleteFile(const QString& path, bool force)
     checkFaults(FileOp::Delete, {path});
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir())
-        throw error(vberr::FileNotFound);
+        throw VbError(vberr::FileNotFound);
     if (!force && !writable(fi))
-        throw error(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
     if (!QFile::remove(path))
-        throw error(vberr::PermissionDenied);
+        throw VbError(vberr::PermissionDenied);
 }
 
 bool FileOps::mayWrite(const QString& path) { return writable(QFileInfo(path)); }
@@ -363,7 +351,7 @@ qint64 FileOps::fileSize(const QString& path)
     checkFaults(FileOp::Size, {path});
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir())
-        throw error(vberr::FileNotFound);
+        throw VbError(vberr::FileNotFound);
     return fi.size();
 }
 
@@ -414,7 +402,6 @@ void FileOps::clearFaults()
     pathFaults().clear();
 }
 
-VbError FileOps::runTimeError(int number) { return error(number); }
 
 void FileOps::checkFault(FileOp op, std::initializer_list<QString> paths) { checkFaults(op, paths); }
 

@@ -48,10 +48,6 @@ public:
     // replacing or deleting it without force needs. It checks no injected fault.
     static bool mayWrite(const QString& path);
 
-    // The run-time error of a file operation by its number, with the description in the
-    // session's language (also for 58, 61 and 75, which have no standard one).
-    static VbError runTimeError(int number);
-
     // Path texts only; nothing is asked of the disk.
     static QString parentFolder(const QString& path);  // "/a/b/c.mdb" -> "/a/b"; "/a" -> "/"; "c" -> ""
     static QString fileName(const QString& path);      // last component: "/a/b/c.mdb" -> "c.mdb"

@@ -10,22 +10,47 @@ int g_language = 3;
 
 void VbError::setLanguage(int sprache) { g_language = sprache; }
 
+namespace {
+struct Description {
+    int number;
+    const char* english;
+    const char* german;
+};
+
+constexpr Description kDescriptions[] = {
+    {vberr::InvalidProcedureCall, "Invalid procedure call or argument", "Unzulässiger Prozeduraufruf oder ungültiges Argument"},
+    {vberr::Overflow, "Overflow", "Überlauf"},
+    {vberr::SubscriptOutOfRange, "Subscript out of range", "Index außerhalb des gültigen Bereichs"},
+    {vberr::DivisionByZero, "Division by zero", "Division durch Null"},
+    {vberr::TypeMismatch, "Type mismatch", "Typen unverträglich"},
+    {vberr::FileNotFound, "File not found", "Datei nicht gefunden"},
+    {vberr::FileAlreadyExists, "File already exists", "Datei existiert bereits"},
+    {vberr::DiskFull, "Disk full", "Datenträger voll"},
+    {vberr::PermissionDenied, "Permission denied", "Zugriff verweigert"},
+    {vberr::PathFileAccess, "Path/File access error", "Fehler beim Zugriff auf Pfad/Datei"},
+    {vberr::PathNotFound, "Path not found", "Pfad nicht gefunden"},
+    {vberr::ObjectNotSet, "Object variable or With block variable not set", "Objektvariable oder With-Blockvariable nicht festgelegt"},
+    {vberr::InvalidUseOfNull, "Invalid use of Null", "Unzulässige Verwendung von Null"},
+    {vberr::ObjectNotAnArray, "Object not an array", "Objekt ist kein Datenfeld"},
+    {vberr::InvalidPropertyValue, "Invalid property value", "Unzulässiger Eigenschaftswert"},
+    {vberr::InvalidPropertyIndex, "Invalid property array index", "Unzulässiger Index für Eigenschaftenfeld"},
+    {vberr::PropertyReadOnly, "Property is read-only", "Eigenschaft ist schreibgeschützt"},
+    {vberr::ObjectRequired, "Object required", "Objekt erforderlich"},
+    {vberr::PrinterError, "Printer error", "Druckerfehler"},
+    {vberr::InvalidRowValue, "Invalid Row value", "Ungültiger Wert für Zeile"},
+    {vberr::InvalidColValue, "Invalid Col value", "Ungültiger Wert für Spalte"},
+    {vberr::CannotRemoveLastRow, "Cannot remove last non-fixed row", "Die letzte nicht fixierte Zeile kann nicht entfernt werden"},
+};
+}  // namespace
+
 QString VbError::standardDescription(int number)
 {
     const bool en = g_language == 1;
-    switch (number) {
-    case vberr::InvalidProcedureCall: return en ? "Invalid procedure call or argument" : "Unzulässiger Prozeduraufruf oder ungültiges Argument";
-    case vberr::Overflow: return en ? "Overflow" : "Überlauf";
-    case vberr::SubscriptOutOfRange: return en ? "Subscript out of range" : "Index außerhalb des gültigen Bereichs";
-    case vberr::DivisionByZero: return en ? "Division by zero" : "Division durch Null";
-    case vberr::TypeMismatch: return en ? "Type mismatch" : "Typen unverträglich";
-    case vberr::FileNotFound: return en ? "File not found" : "Datei nicht gefunden";
-    case vberr::PermissionDenied: return en ? "Permission denied" : "Zugriff verweigert";
-    case vberr::PathNotFound: return en ? "Path not found" : "Pfad nicht gefunden";
-    case vberr::InvalidUseOfNull: return en ? "Invalid use of Null" : "Unzulässige Verwendung von Null";
-    case vberr::ObjectRequired: return en ? "Object required" : "Objekt erforderlich";
-    default: return en ? "Application-defined or object-defined error" : "Anwendungs- oder objektdefinierter Fehler";
-    }
+    for (const Description& d : kDescriptions)
+        if (d.number == number)
+            return QString::fromUtf8(en ? d.english : d.german);
+    return en ? QStringLiteral("Application-defined or object-defined error")
+              : QStringLiteral("Anwendungs- oder objektdefinierter Fehler");
 }
 
 VbError::VbError(int number, QString description)

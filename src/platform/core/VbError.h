@@ -13,18 +13,31 @@
 
 namespace velm {
 
-// Well-known run-time error numbers.
+// The run-time error numbers the program raises; VbError(number) gives each its standard
+// description (VbError.cpp holds the one table of them).
 namespace vberr {
+constexpr int InvalidProcedureCall = 5;
 constexpr int Overflow = 6;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int DivisionByZero = 11;
 constexpr int TypeMismatch = 13;
-constexpr int InvalidProcedureCall = 5;
 constexpr int FileNotFound = 53;
-constexpr int PathNotFound = 76;
+constexpr int FileAlreadyExists = 58;
+constexpr int DiskFull = 61;
 constexpr int PermissionDenied = 70;
-constexpr int ObjectRequired = 424;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+constexpr int ObjectNotSet = 91;
 constexpr int InvalidUseOfNull = 94;
+constexpr int ObjectNotAnArray = 343;
+constexpr int InvalidPropertyValue = 380;
+constexpr int InvalidPropertyIndex = 381;
+constexpr int PropertyReadOnly = 383;
+constexpr int ObjectRequired = 424;
+constexpr int PrinterError = 482;
+constexpr int InvalidRowValue = 30009;     // grid control
+constexpr int InvalidColValue = 30010;     // grid control
+constexpr int CannotRemoveLastRow = 30015;  // grid control
 constexpr int DatabaseError = -2147467259;     // generic provider failure
 constexpr int DatabaseSyntax = -2147217900;    // statement the provider refuses
 constexpr int DatabaseNoItem = -2147217865;    // table or column not found

@@ -126,7 +126,7 @@ QPainter& PainterSurface::painter()
         if (paged_)
             beforeBegin();
         if (!painter_.begin(dev))
-            throw VbError(482, QStringLiteral("Druckerfehler"));
+            throw VbError(vberr::PrinterError);
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
         // The raster engine strokes thin lines about three times faster inside a clip.

@@ -69,7 +69,7 @@ void Printer::applyLayout()
 void Printer::setPaperSize(int paper)
 {
     if (paper != PaperA4 && paper != PaperA3 && paper != PaperLetter)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     paper_ = paper;
     applyLayout();
 }
@@ -77,7 +77,7 @@ void Printer::setPaperSize(int paper)
 void Printer::setOrientation(int o)
 {
     if (o != Portrait && o != Landscape)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     orientation_ = o;
     applyLayout();
 }

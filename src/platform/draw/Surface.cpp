@@ -260,7 +260,7 @@ void Surface::setScaleTop(double v)
 void Surface::setScaleWidth(double v)
 {
     if (v == 0)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     setScaleMode(ScaleMode::User);
     userWidth_ = v;
 }
@@ -268,7 +268,7 @@ void Surface::setScaleWidth(double v)
 void Surface::setScaleHeight(double v)
 {
     if (v == 0)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     setScaleMode(ScaleMode::User);
     userHeight_ = v;
 }
@@ -306,21 +306,21 @@ double Surface::fromPixelY(double py) const { return py * unitsPerPixelY(scaleMo
 void Surface::setDrawStyle(int s)
 {
     if (s < 0 || s > 6)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     drawStyle_ = s;
 }
 
 void Surface::setDrawWidth(int pixels)
 {
     if (pixels < 1)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     drawWidth_ = pixels;
 }
 
 void Surface::setFillStyle(int s)
 {
     if (s < 0 || s > 7)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     fillStyle_ = s;
 }
 
@@ -337,7 +337,7 @@ double Surface::deviceFontSize(double points) const { return fontPixelSize(point
 void Surface::setFontSize(double points)
 {
     if (points <= 0 || points > 2160)
-        throw VbError(380, QStringLiteral("Invalid property value"));
+        throw VbError(vberr::InvalidPropertyValue);
     font_->size = deviceFontSize(points);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/grid/CheckBoxControl.h"
 
-#include "platform/grid/ControlError.h"
+#include "platform/core/VbError.h"
 
 namespace velm {
 
@@ -26,7 +26,7 @@ void CheckBoxControl::setValue(int value)
     case 0: setCheckState(Qt::Unchecked); break;
     case 1: setCheckState(Qt::Checked); break;
     case 2: setCheckState(Qt::PartiallyChecked); break;
-    default: throw controlerr::error(controlerr::InvalidPropertyValue);
+    default: throw VbError(vberr::InvalidPropertyValue);
     }
 }
 

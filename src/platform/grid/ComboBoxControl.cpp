@@ -1,6 +1,6 @@
 #include "platform/grid/ComboBoxControl.h"
 
-#include "platform/grid/ControlError.h"
+#include "platform/core/VbError.h"
 #include "platform/grid/VbKeys.h"
 
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ ComboBoxControl::ComboBoxControl(QWidget* parent, int style) : QComboBox(parent)
 void ComboBoxControl::setComboStyle(int style)
 {
     if (style < 0 || style > 2)
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     style_ = style;
     const int index = currentIndex();
     setEditable(style != 2);
@@ -35,7 +35,7 @@ void ComboBoxControl::setText(const QString& text)
     const int found = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (style_ == 2) {
         if (found < 0)
-            throw controlerr::error(controlerr::PropertyReadOnly);
+            throw VbError(vberr::PropertyReadOnly);
         setCurrentIndex(found);
         return;
     }
@@ -46,14 +46,14 @@ void ComboBoxControl::setText(const QString& text)
 QString ComboBoxControl::List(int i) const
 {
     if (i < -1)
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
     return i >= 0 && i < count() ? itemText(i) : QString();
 }
 
 void ComboBoxControl::setList(int i, const QString& text)
 {
     if (i < 0 || i >= count())
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
     setItemText(i, text);
 }
 
@@ -68,7 +68,7 @@ int ComboBoxControl::ListIndex() const
 void ComboBoxControl::setListIndex(int i)
 {
     if (i < -1 || i >= count())
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     setCurrentIndex(i);
     if (i < 0 && lineEdit())
         lineEdit()->clear();
@@ -79,7 +79,7 @@ void ComboBoxControl::AddItem(const QString& text, int index)
     if (index == -1)
         index = count();
     if (index < 0 || index > count())
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     const bool none = currentIndex() < 0;
     const QString edit = currentText();
     insertItem(index, text);
@@ -94,7 +94,7 @@ void ComboBoxControl::AddItem(const QString& text, int index)
 void ComboBoxControl::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
     removeItem(index);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/grid/FlexGrid.h"
 
-#include "platform/grid/ControlError.h"
+#include "platform/core/VbError.h"
 #include "platform/grid/FlexGridTable.h"
 #include "platform/core/Variant.h"
 #include "platform/grid/VbKeys.h"
@@ -109,13 +109,13 @@ QTableWidget* FlexGrid::table() const { return table_; }
 void FlexGrid::checkRow(int row) const
 {
     if (row < 0 || row >= rows_)
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
 }
 
 void FlexGrid::checkCol(int col) const
 {
     if (col < 0 || col >= cols_)
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const
@@ -145,7 +145,7 @@ void FlexGrid::setText(const QString& text) { setTextMatrix(row_, col_, text); }
 void FlexGrid::setRows(int rows)
 {
     if (rows < fixedRows_ || rows < 0)
-        throw controlerr::error(controlerr::InvalidRowValue);
+        throw VbError(vberr::InvalidRowValue);
     if (rows == rows_)
         return;
     const int top = topRow_, left = leftCol_;
@@ -168,7 +168,7 @@ void FlexGrid::setRows(int rows)
 void FlexGrid::setCols(int cols)
 {
     if (cols < fixedCols_ || cols < 0)
-        throw controlerr::error(controlerr::InvalidColValue);
+        throw VbError(vberr::InvalidColValue);
     if (cols == cols_)
         return;
     const int top = topRow_, left = leftCol_;
@@ -197,7 +197,7 @@ void FlexGrid::setCols(int cols)
 void FlexGrid::setFixedRows(int n)
 {
     if (n < 0 || n > rows_)
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     hideScrolledRows(false);
     fixedRows_ = n;
     topRow_ = n;
@@ -215,7 +215,7 @@ void FlexGrid::setFixedRows(int n)
 void FlexGrid::setFixedCols(int n)
 {
     if (n < 0 || n > cols_)
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     hideScrolledCols(false);
     fixedCols_ = n;
     leftCol_ = n;
@@ -235,7 +235,7 @@ void FlexGrid::AddItem(const QString& item, int index)
     if (index == -1)
         index = rows_;
     if (index < 0 || index > rows_)
-        throw controlerr::error(controlerr::InvalidRowValue);
+        throw VbError(vberr::InvalidRowValue);
     const int top = topRow_, left = leftCol_;
     hideScrolledRows(false);
     topRow_ = fixedRows_;
@@ -255,7 +255,7 @@ void FlexGrid::RemoveItem(int index)
 {
     checkRow(index);
     if (index >= fixedRows_ && rows_ - fixedRows_ <= 1)
-        throw controlerr::error(controlerr::CannotRemoveLastRow);
+        throw VbError(vberr::CannotRemoveLastRow);
     const int top = topRow_, left = leftCol_;
     hideScrolledRows(false);
     topRow_ = fixedRows_;
@@ -596,7 +596,7 @@ void FlexGrid::setColWidth(int col, double twips)
 {
     checkCol(col);
     if (twips < 0)
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     colTwips_[col] = twips;
     table_->setColumnWidth(col, static_cast<int>(std::lround(twips / twipsPerPixelX())));
     updateScrollBars();
@@ -620,7 +620,7 @@ void FlexGrid::setRowHeight(int row, double twips)
 {
     checkRow(row);
     if (twips < 0)
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     const bool hidden = table_->verticalHeader()->isSectionHidden(row);
     if (hidden)
         table_->setRowHidden(row, false);
@@ -647,7 +647,7 @@ void FlexGrid::setColAlignment(int col, int alignment)
 {
     checkCol(col);
     if (alignment < 0 || alignment > 9)
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     colAlignment_[col] = alignment;
     repaintCells();
 }
@@ -662,7 +662,7 @@ void FlexGrid::setFixedAlignment(int col, int alignment)
 {
     checkCol(col);
     if (alignment < 0 || alignment > 9)
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     fixedAlignment_[col] = alignment;
     repaintCells();
 }
@@ -709,7 +709,7 @@ void FlexGrid::setForeColorFixed(std::int32_t colour)
 int FlexGrid::Index() const
 {
     if (index_ < 0)
-        throw controlerr::error(controlerr::ObjectNotAnArray);
+        throw VbError(vberr::ObjectNotAnArray);
     return index_;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/grid/LabelControl.h"
 
-#include "platform/grid/ControlError.h"
+#include "platform/core/VbError.h"
 
 namespace velm {
 
@@ -14,7 +14,7 @@ LabelControl::LabelControl(const QString& caption, QWidget* parent) : QLabel(cap
 int LabelControl::Index() const
 {
     if (index_ < 0)
-        throw controlerr::error(controlerr::ObjectNotAnArray);
+        throw VbError(vberr::ObjectNotAnArray);
     return index_;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/grid/ListBoxControl.h"
 
-#include "platform/grid/ControlError.h"
+#include "platform/core/VbError.h"
 
 namespace velm {
 
@@ -18,21 +18,21 @@ QString ListBoxControl::Text() const
 QString ListBoxControl::List(int i) const
 {
     if (i < -1)
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
     return i >= 0 && i < count() ? item(i)->text() : QString();
 }
 
 void ListBoxControl::setList(int i, const QString& text)
 {
     if (i < 0 || i >= count())
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
     item(i)->setText(text);
 }
 
 void ListBoxControl::setListIndex(int i)
 {
     if (i < -1 || i >= count())
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     setCurrentRow(i);
     if (i < 0)
         clearSelection();
@@ -43,7 +43,7 @@ void ListBoxControl::AddItem(const QString& text, int index)
     if (index == -1)
         index = count();
     if (index < 0 || index > count())
-        throw controlerr::error(controlerr::InvalidPropertyValue);
+        throw VbError(vberr::InvalidPropertyValue);
     const bool none = currentRow() < 0;
     insertItem(index, text);
     if (none && currentRow() >= 0)
@@ -53,7 +53,7 @@ void ListBoxControl::AddItem(const QString& text, int index)
 void ListBoxControl::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
-        throw controlerr::error(controlerr::InvalidPropertyIndex);
+        throw VbError(vberr::InvalidPropertyIndex);
     delete takeItem(index);
 }
 
