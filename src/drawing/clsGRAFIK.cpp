@@ -75,22 +75,6 @@ float at(const std::vector<float>& v, int i)
     return v[std::size_t(i)];
 }
 
-Variant singles(std::initializer_list<float> values)
-{
-    VariantArray a;
-    for (float f : values)
-        a.push_back(Variant::single(f));
-    return Variant::array(std::move(a));
-}
-
-Variant integers(std::initializer_list<int> values)
-{
-    VariantArray a;
-    for (int i : values)
-        a.push_back(Variant::integer(std::int16_t(i)));
-    return Variant::array(std::move(a));
-}
-
 // The leading number of a text, as Val reads it ("3a" -> 3, "" -> 0).
 double leadingNumber(const QString& s)
 {
@@ -204,21 +188,21 @@ void clsGRAFIK::setEOBJEKT(Surface* surface)
 void clsGRAFIK::setELX(float v)
 {
     ELX_ = v;
-    ELXMIN_ = singles({0.0f, v});
-    ELXDIFF_ = singles({v});
-    ELXIT_ = integers({1});
-    ELXGIT_ = integers({0});
-    ELXZL_ = integers({0});
+    ELXMIN_ = singleArray({0.0f, v});
+    ELXDIFF_ = singleArray({v});
+    ELXIT_ = integerArray({1});
+    ELXGIT_ = integerArray({0});
+    ELXZL_ = integerArray({0});
 }
 
 void clsGRAFIK::setELY(float v)
 {
     ELY_ = v;
-    ELYMIN_ = singles({0.0f, v});
-    ELYDIFF_ = singles({v});
-    ELYIT_ = integers({1});
-    ELYGIT_ = integers({0});
-    ELYZL_ = integers({0});
+    ELYMIN_ = singleArray({0.0f, v});
+    ELYDIFF_ = singleArray({v});
+    ELYIT_ = integerArray({1});
+    ELYGIT_ = integerArray({0});
+    ELYZL_ = integerArray({0});
 }
 
 void clsGRAFIK::setELXGIT(const Variant& v)

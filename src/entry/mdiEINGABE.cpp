@@ -35,14 +35,6 @@ const std::array<QString, 10> kColumns = {
     QStringLiteral("VNR"), QStringLiteral("CKENN"), QStringLiteral("MC"), QStringLiteral("M3"), QStringLiteral("T1"),
     QStringLiteral("MW"),  QStringLiteral("VC"),    QStringLiteral("M2"), QStringLiteral("M1"), QStringLiteral("T2")};
 
-Variant integers(std::initializer_list<int> items)
-{
-    VariantArray a;
-    for (int i : items)
-        a.push_back(Variant::integer(static_cast<std::int16_t>(i)));
-    return Variant::array(std::move(a));
-}
-
 // A cell text as a number of single precision in the user's format.
 bool singleCell(const QString& text, float& out)
 {
@@ -190,7 +182,7 @@ void mdiEINGABE::setUpGrid()
     flx->setEPIC(picFLX[0]);
     flx->setECBO(cboFLX[0]);
 
-    flx->setELSB(integers({15, 15, 15, 15, 15, 15, 15, 15, 15, 15}));
+    flx->setELSB(integerArray({15, 15, 15, 15, 15, 15, 15, 15, 15, 15}));
     flx->setELST1(stringArray({"Vers.", "Beh.", "m{t,1}c", "m{t,1}3", "T{t,1}1", "m{t,1}w", "V{t,1}c", "m{t,1}2", "m{t,1}1",
                          "T{t,1}2"}));
     flx->setELST2(stringArray({"Nr.", "Kennz.", "[g]", "[g]", "[°C]", "[g]", "[cm³]", "[g]", "[g]", "[°C]"}));
@@ -201,12 +193,12 @@ void mdiEINGABE::setUpGrid()
     for (const auto& ken : presetKEN_)
         containers.push_back(Variant::string(ken.value_or(QString())));
     flx->setELCBO(1, Variant::array(std::move(containers)));
-    flx->setELSTYP(integers({1, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
+    flx->setELSTYP(integerArray({1, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
     VariantArray formats = stringArray({"#0", "", "#0.000", "#0.000", "#0.0", "#0.000", "#0.000", "#0.000", "#0.000", "#0.0"})
                                .items();
     formats[1] = Variant();  // the container column has no format
     flx->setELFORMAT(Variant::array(std::move(formats)));
-    flx->setELA(integers({1, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    flx->setELA(integerArray({1, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
     flx->SCHRIFTEINSTELLUNGEN(QString(), 10, false, false, false, 0);
     flx->BESCHRIFTEN();
     flx->AKTUALISIEREN();

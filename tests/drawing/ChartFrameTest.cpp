@@ -12,22 +12,6 @@ using namespace velm::test;
 
 namespace {
 
-Variant singles(std::initializer_list<float> v)
-{
-    VariantArray a;
-    for (float f : v)
-        a.push_back(Variant::single(f));
-    return Variant::array(a);
-}
-
-Variant ints(std::initializer_list<int> v)
-{
-    VariantArray a;
-    for (int i : v)
-        a.push_back(Variant::integer(std::int16_t(i)));
-    return Variant::array(a);
-}
-
 float lg(float v) { return float(std::log10(double(v))); }
 
 }  // namespace
@@ -126,10 +110,10 @@ TEST_F(ChartFrame, LinearBoundsFromDataRoundToPresetsAndWidenToARangeClass)
     for (const Case c : {Case{-1, 50, true}, Case{2, 30, false}}) {
         session.cnnX->execute("UPDATE G0 SET XMIN = 5, XMAX = 6, MX = 0, MY = 0");
         auto g = grafik();
-        g->setELXMIN(singles({0, 10, 20, 30, 50, 100}));
-        g->setELXDIFF(singles({10, 20, 50, 100}));
-        g->setELXIT(ints({5, 4, 5, 5}));
-        g->setELXGIT(ints({1, 2, 3, 4}));
+        g->setELXMIN(singleArray({0, 10, 20, 30, 50, 100}));
+        g->setELXDIFF(singleArray({10, 20, 50, 100}));
+        g->setELXIT(integerArray({5, 4, 5, 5}));
+        g->setELXGIT(integerArray({1, 2, 3, 4}));
         g->setEBOXMIN(true);
         g->setEBOXMAX(true);
         g->SKALEN(c.NR, data, none);
@@ -151,13 +135,13 @@ TEST_F(ChartFrame, LinearBoundsFromDataRoundToPresetsAndWidenToARangeClass)
 
 TEST_F(ChartFrame, LogarithmicAxisDividesIntoDecades)
 {
-    const Variant B = singles({0.1f, 0.5f, 1, 10, 100, 200, 1000});
-    const Variant C = singles({1000});
+    const Variant B = singleArray({0.1f, 0.5f, 1, 10, 100, 200, 1000});
+    const Variant C = singleArray({1000});
     clsGRAFIK::AxisDivision d;
 
     // Stored bounds kept, decades 1, 10 and 100 inside.
     float MIN = 0.5f, MAX = 200;
-    clsGRAFIK::ACHSENTEILUNG(0, false, false, 1, {0}, {B, C, ints({1}), ints({1}), ints({1})}, MIN, MAX, d);
+    clsGRAFIK::ACHSENTEILUNG(0, false, false, 1, {0}, {B, C, integerArray({1}), integerArray({1}), integerArray({1})}, MIN, MAX, d);
     EXPECT_FLOAT_EQ(MIN, 0.5f);
     EXPECT_FLOAT_EQ(MAX, 200);
     EXPECT_EQ(d.NT, 4);
@@ -172,7 +156,7 @@ TEST_F(ChartFrame, LogarithmicAxisDividesIntoDecades)
     // The values 1..9 of every decade, grid on the decades.
     MIN = 0.5f;
     MAX = 200;
-    clsGRAFIK::ACHSENTEILUNG(0, false, false, 1, {0}, {B, C, ints({10}), ints({1}), ints({2})}, MIN, MAX, d);
+    clsGRAFIK::ACHSENTEILUNG(0, false, false, 1, {0}, {B, C, integerArray({10}), integerArray({1}), integerArray({2})}, MIN, MAX, d);
     EXPECT_EQ(d.NT, 26);  // 10 (2 - 0) - 5 + 2 + 9
     ASSERT_EQ(d.ticks.size(), 27u);
     EXPECT_FLOAT_EQ(d.ticks[1], -1 + lg(6));
@@ -187,7 +171,7 @@ TEST_F(ChartFrame, LogarithmicAxisDividesIntoDecades)
     // Taken from data: rounded down and up to the candidate bounds.
     MIN = 0;
     MAX = 0;
-    clsGRAFIK::ACHSENTEILUNG(-1, true, true, 1, {0.7f, 3, 150}, {B, C, ints({0}), ints({0}), ints({0})}, MIN, MAX, d);
+    clsGRAFIK::ACHSENTEILUNG(-1, true, true, 1, {0.7f, 3, 150}, {B, C, integerArray({0}), integerArray({0}), integerArray({0})}, MIN, MAX, d);
     EXPECT_FLOAT_EQ(MIN, 0.5f);
     EXPECT_FLOAT_EQ(MAX, 200);
     EXPECT_EQ(d.NT, 0);
@@ -196,7 +180,7 @@ TEST_F(ChartFrame, LogarithmicAxisDividesIntoDecades)
     // With the default presets the minimum goes down to 0, whose logarithm counts as 0.
     MIN = 0;
     MAX = 240;
-    clsGRAFIK::ACHSENTEILUNG(-1, true, false, 1, {5}, {singles({0, 240}), singles({240}), ints({1}), ints({0}), ints({0})},
+    clsGRAFIK::ACHSENTEILUNG(-1, true, false, 1, {5}, {singleArray({0, 240}), singleArray({240}), integerArray({1}), integerArray({0}), integerArray({0})},
                              MIN, MAX, d);
     EXPECT_FLOAT_EQ(MIN, 0);
     EXPECT_FLOAT_EQ(d.ticks.front(), 0);
@@ -208,8 +192,8 @@ TEST_F(ChartFrame, LogarithmicFrameWorksInLogarithmsAfterTheFullRun)
 {
     frameRow("1, 1, 0, 0, 0, 0, 0.5, 200, 0, 130, 0, 1, 0");
     auto g = grafik();
-    g->setELXMIN(singles({0.1f, 0.5f, 1, 10, 100, 200, 1000}));
-    g->setELXDIFF(singles({1000}));
+    g->setELXMIN(singleArray({0.1f, 0.5f, 1, 10, 100, 200, 1000}));
+    g->setELXDIFF(singleArray({1000}));
     g->setESKTX(1);
     g->SKALEN(0);
     EXPECT_FLOAT_EQ(g->frame().XMIN, lg(0.5f));
@@ -258,10 +242,10 @@ TEST_F(ChartFrame, EqualScaleModeDerivesTheOtherRangeAndDividesItAgain)
     frameRow("1, 1, 20, 20, 10, 10, 0, 100, 0, 0, 0, 0, 0");
     auto g = grafik();
     g->setELXMIN(Variant());
-    g->setELYMIN(singles({0, 1000}));
-    g->setELYDIFF(singles({10, 50, 100}));
-    g->setELYIT(ints({5, 5, 10}));
-    g->setELYGIT(ints({0, 0, 2}));
+    g->setELYMIN(singleArray({0, 1000}));
+    g->setELYDIFF(singleArray({10, 50, 100}));
+    g->setELYIT(integerArray({5, 5, 10}));
+    g->setELYGIT(integerArray({0, 0, 2}));
     g->setEXYIT(1);
     g->SKALEN(0);
     // 100 world units over 200 mm: 110 mm of height hold 55, widened to the class 100.
@@ -273,10 +257,10 @@ TEST_F(ChartFrame, EqualScaleModeDerivesTheOtherRangeAndDividesItAgain)
     g->setEXYIT(2);
     session.cnnX->execute("UPDATE G0 SET YMAX = 44, MX = 0, MY = 0");
     g->setELYMIN(Variant());
-    g->setELXMIN(singles({0, 1000}));
-    g->setELXDIFF(singles({80, 160}));
-    g->setELXIT(ints({8, 8}));
-    g->setELXGIT(ints({0, 0}));
+    g->setELXMIN(singleArray({0, 1000}));
+    g->setELXDIFF(singleArray({80, 160}));
+    g->setELXIT(integerArray({8, 8}));
+    g->setELXGIT(integerArray({0, 0}));
     g->SKALEN(0);
     EXPECT_FLOAT_EQ(g->frame().XMAX, 80);  // 44 over 110 mm: 200 mm hold 80
     EXPECT_EQ(g->xAxis().NT, 8);
@@ -296,19 +280,19 @@ TEST_F(ChartFrame, EqualScaleHitsAWholeRangeClassExactly)
         session.cnnX->execute("DELETE FROM G0");
         frameRow(QString::fromUtf8(c.row));
         auto g = grafik();
-        const Variant B = singles({0, 1000}), C = singles({30, 60, 100}), IT = ints({3, 6, 10});
+        const Variant B = singleArray({0, 1000}), C = singleArray({30, 60, 100}), IT = integerArray({3, 6, 10});
         if (c.mode == 1) {
             g->setELXMIN(Variant());
             g->setELYMIN(B);
             g->setELYDIFF(C);
             g->setELYIT(IT);
-            g->setELYGIT(ints({0, 0, 0}));
+            g->setELYGIT(integerArray({0, 0, 0}));
         } else {
             g->setELYMIN(Variant());
             g->setELXMIN(B);
             g->setELXDIFF(C);
             g->setELXIT(IT);
-            g->setELXGIT(ints({0, 0, 0}));
+            g->setELXGIT(integerArray({0, 0, 0}));
         }
         g->setEXYIT(c.mode);
         g->SKALEN(0);

@@ -39,8 +39,8 @@ protected:
 
 TEST_F(Captions, MarkupPiecesFontsAndShifts)
 {
-    layout(ints({0, 0, 0, 0, 0, 0}), 1);  // 20 mm columns of 1134 twips
-    flx->setELST1(texts({"m{t,1}c", "{g,1}r{h,1}s", "{c,177}x", "{t,5}ab", "{q,2}uvw", ""}));
+    layout(integerArray({0, 0, 0, 0, 0, 0}), 1);  // 20 mm columns of 1134 twips
+    flx->setELST1(stringArray({"m{t,1}c", "{g,1}r{h,1}s", "{c,177}x", "{t,5}ab", "{q,2}uvw", ""}));
     const double own = rec->fontSize();  // the surface's own font measures the whole caption
     flx->BESCHRIFTEN();
     const auto ops = drawnTexts();
@@ -86,10 +86,10 @@ TEST_F(Captions, MarkupPiecesFontsAndShifts)
 
 TEST_F(Captions, TwoLinesScrollingAndTheSurfaceWidth)
 {
-    layout(ints({0, 0, 0, 0, 0, 0}), 1);
-    flx->setELST2(texts({"[g]", "[cm{h,1}3]", "", "", "", ""}));
+    layout(integerArray({0, 0, 0, 0, 0, 0}), 1);
+    flx->setELST2(stringArray({"[g]", "[cm{h,1}3]", "", "", "", ""}));
     flx->SCHRIFTEINSTELLUNGEN();
-    flx->setELST1(texts({"A", "B", "C", "D", "E", "F"}));
+    flx->setELST1(stringArray({"A", "B", "C", "D", "E", "F"}));
     flx->BESCHRIFTEN();
     const double header = grid->RowHeight(0);
     EXPECT_DOUBLE_EQ(pic->heightTwips(), header);
@@ -101,8 +101,8 @@ TEST_F(Captions, TwoLinesScrollingAndTheSurfaceWidth)
     EXPECT_NEAR(drawnTexts()[1].y1, header / 2, 1e-3);  // positions pass through single precision
 
     // Wider than the grid: the grid's width less 1 mm while every row is in view ...
-    flx->setELSB(ints({100, 100, 100, 100, 100, 100}));
-    flx->setELST1(texts({"A", "B", "C", "D", "E", "F"}));
+    flx->setELSB(integerArray({100, 100, 100, 100, 100, 100}));
+    flx->setELST1(stringArray({"A", "B", "C", "D", "E", "F"}));
     flx->BESCHRIFTEN();
     EXPECT_NEAR(rec->widthTwips(), grid->Width() - 56.7, 1e-3);  // positions pass through single precision
     QStringList wide;
@@ -123,10 +123,10 @@ TEST_F(Captions, TwoLinesScrollingAndTheSurfaceWidth)
 
 TEST_F(Captions, NothingWithoutSurfaceOrCaptionsAndMalformedGroups)
 {
-    layout(ints({0, 0, 0}), 1);
+    layout(integerArray({0, 0, 0}), 1);
     // No comma: the caption ends there. A count that is no number: the box; OK goes on with
     // the count before (0 here), Cancel ends the caption.
-    flx->setELST1(texts({"ab{t1}", "{t,x}y", "a{t,2}bc{t,x}de{t,z}q"}));
+    flx->setELST1(stringArray({"ab{t1}", "{t,x}y", "a{t,2}bc{t,x}de{t,z}q"}));
     boxes()
         .answer(MsgResult::Ok, "VB-Fehler: 13", "MSFlexGrid / Text")
         .answer(MsgResult::Ok, "VB-Fehler: 13", "MSFlexGrid / Text")
@@ -146,7 +146,7 @@ TEST_F(Captions, NothingWithoutSurfaceOrCaptionsAndMalformedGroups)
 
     // Drawn on the picture box itself (no recording): it is sized over the header row.
     flx->setCaptionSurface(nullptr);
-    flx->setELST1(texts({"V{t,1}c", "m{t,1}2", "T"}));
+    flx->setELST1(stringArray({"V{t,1}c", "m{t,1}2", "T"}));
     flx->BESCHRIFTEN();
     EXPECT_EQ(pic->width(), qRound(3 * 1134 / 15.0));
     EXPECT_FALSE(pic->picture().isNull());
@@ -154,9 +154,9 @@ TEST_F(Captions, NothingWithoutSurfaceOrCaptionsAndMalformedGroups)
 
 TEST_F(Captions, AScrollWithCaptionsShorterThanTheGridShowsTheError)
 {
-    layout(ints({0, 0, 0, 0, 0, 0}), 1);
-    flx->setELSB(ints({100, 100, 100, 100, 100, 100}));
-    flx->setELST2(texts({"[g]"}));  // one second line for six columns
+    layout(integerArray({0, 0, 0, 0, 0, 0}), 1);
+    flx->setELSB(integerArray({100, 100, 100, 100, 100, 100}));
+    flx->setELST2(stringArray({"[g]"}));  // one second line for six columns
     // The scroll commits and redraws; the missing line is reported instead of ending the program.
     boxes().answer(MsgResult::Ok, "VB-Fehler: 9", "MSFlexGrid / Beschriften");
     QTest::keyClick(grid->table(), Qt::Key_End);

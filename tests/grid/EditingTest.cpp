@@ -16,7 +16,7 @@ class Editing : public GridFixture {};
 
 TEST_F(Editing, TypingIntoATextColumnCommitsFormattedAndMovesOn)
 {
-    layout(ints({1, 0, 0, 0}), 2);
+    layout(integerArray({1, 0, 0, 0}), 2);
     flx->setELFORMAT(Variant::array({Variant::missing(), Variant::string("#0.000"), Variant(), Variant::missing()}));
 
     click(1, 1);
@@ -75,8 +75,8 @@ TEST_F(Editing, TypingIntoATextColumnCommitsFormattedAndMovesOn)
 
 TEST_F(Editing, ListColumnOffersItsEntries)
 {
-    layout(ints({1, 7, 0}), 2);
-    flx->setELCBO(1, texts({"", "K1", "K2"}));
+    layout(integerArray({1, 7, 0}), 2);
+    flx->setELCBO(1, stringArray({"", "K1", "K2"}));
     grid->setTextMatrix(1, 1, "12");
 
     click(1, 1);
@@ -106,8 +106,8 @@ TEST_F(Editing, ListColumnOffersItsEntries)
 TEST_F(Editing, ValueCheckByColumnTypeAndBounds)
 {
     // Index, value with bounds and format, value without bounds, date, time.
-    layout(ints({1, 0, 0, 4, 5}), 2);
-    flx->setELST1(texts({"Nr", "m{t,1}c", "x", "Datum", "Zeit"}));
+    layout(integerArray({1, 0, 0, 4, 5}), 2);
+    flx->setELST1(stringArray({"Nr", "m{t,1}c", "x", "Datum", "Zeit"}));
     flx->setELFORMAT(Variant::array({Variant::missing(), Variant::string("#0.000"), Variant::missing(), Variant::missing(),
                                      Variant::missing()}));
     struct Case {
@@ -170,7 +170,7 @@ TEST_F(Editing, ValueCheckByColumnTypeAndBounds)
 
 TEST_F(Editing, CopyAndPasteABlock)
 {
-    layout(ints({1, 0, 0, 0, 0}), 5);
+    layout(integerArray({1, 0, 0, 0, 0}), 5);
     const char* block[2][3] = {{"a", "b", "c"}, {"d", "e", "f"}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
@@ -204,7 +204,7 @@ TEST_F(Editing, CopyAndPasteABlock)
 
 TEST_F(Editing, EnterInTheLowerRightCellAppendsARow)
 {
-    layout(ints({1, 0, 0}), 2);
+    layout(integerArray({1, 0, 0}), 2);
     flx->AKTUALISIEREN();
     grid->setLeftCol(2);
 
@@ -234,7 +234,7 @@ TEST_F(Editing, EnterInTheLowerRightCellAppendsARow)
 
 TEST_F(Editing, FillPointerAndANumberBeyondSinglePrecision)
 {
-    layout(ints({1, 0, 0}), 5);
+    layout(integerArray({1, 0, 0}), 5);
     for (int r = 1; r <= 5; ++r)
         grid->setTextMatrix(r, 1, QString::number(r));
     grid->setRow(3);
@@ -253,8 +253,8 @@ TEST_F(Editing, FillPointerAndANumberBeyondSinglePrecision)
     EXPECT_EQ(grid->MousePointer(), 0);
 
     // A number too large for single precision: the run-time error box, the edit stays open.
-    flx->setELMIN(ints({0, 0, 0}));
-    flx->setELMAX(ints({0, 10, 0}));
+    flx->setELMIN(integerArray({0, 0, 0}));
+    flx->setELMAX(integerArray({0, 10, 0}));
     click(1, 1);
     boxes().answer(MsgResult::Ok, "VB-Fehler: 6\n", "MSFlexGrid / Einfügen");
     type("1e40");

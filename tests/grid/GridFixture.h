@@ -23,22 +23,6 @@
 
 namespace velm::test {
 
-inline Variant texts(std::initializer_list<const char*> list)
-{
-    VariantArray a;
-    for (const char* s : list)
-        a.push_back(Variant::string(QString::fromUtf8(s)));
-    return Variant::array(std::move(a));
-}
-
-inline Variant ints(std::initializer_list<int> list)
-{
-    VariantArray a;
-    for (int i : list)
-        a.push_back(Variant::integer(static_cast<std::int16_t>(i)));
-    return Variant::array(std::move(a));
-}
-
 class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -35,7 +35,7 @@ TEST_F(Layout, BindingGivesTheDefaultLayout)
 
 TEST_F(Layout, WidthsTypesAlignmentsAndCells)
 {
-    flx->setELCBO(1, texts({"A"}));
+    flx->setELCBO(1, stringArray({"A"}));
     flx->setELSB(Variant::array({Variant::integer(10), Variant::dbl(25.5), Variant::integer(8), Variant::integer(25),
                                  Variant::integer(15)}));
     EXPECT_EQ(grid->Cols(), 5);
@@ -52,12 +52,12 @@ TEST_F(Layout, WidthsTypesAlignmentsAndCells)
     };
     for (const TypesCase& k : {TypesCase{{1, 0, 0, 7, 0}, 1}, TypesCase{{0, 1, 2, 0, 0}, 2}, TypesCase{{2, 3, 0, 0, 0}, 0},
                                TypesCase{{1, 2, 3, 0, 0}, 3}}) {
-        flx->setELSTYP(ints(k.types));
+        flx->setELSTYP(integerArray(k.types));
         EXPECT_EQ(grid->FixedCols(), k.fixedCols);
     }
 
     grid->setColAlignment(3, 9);
-    flx->setELA(ints({0, 1, 2, 5, 2}));
+    flx->setELA(integerArray({0, 1, 2, 5, 2}));
     EXPECT_EQ(grid->ColAlignment(0), 1);
     EXPECT_EQ(grid->ColAlignment(1), 4);
     EXPECT_EQ(grid->ColAlignment(2), 7);
@@ -79,7 +79,7 @@ TEST_F(Layout, WidthsTypesAlignmentsAndCells)
 
     // A setting shorter than the grid fails in the member that reads it, one box per column.
     boxes().answer(MsgResult::Ok, "VB-Fehler: 9", "MSFlexGrid / LST1").answer(MsgResult::Cancel, "", "MSFlexGrid / LST1");
-    flx->setELST1(texts({"a", "b", "c"}));
+    flx->setELST1(stringArray({"a", "b", "c"}));
     EXPECT_EQ(cell(0, 2), "c");
     EXPECT_EQ(boxes().boxes().size(), 2u);
 }
@@ -93,18 +93,18 @@ TEST_F(Layout, IndexLevels)
         std::vector<QStringList> expected;  // per level column
     };
     const Case cases[] = {
-        {"one level from 0", ints({1, 0, 0, 0}), Variant(), Variant(), 5, {{"0", "1", "2", "3", "4"}}},
-        {"one level from 1", ints({1, 0, 0, 0}), Variant::integer(1), Variant(), 5, {{"1", "2", "3", "4", "5"}}},
-        {"two levels", ints({1, 2, 0, 0}), ints({1, 0}), Variant::integer(2), 7,
+        {"one level from 0", integerArray({1, 0, 0, 0}), Variant(), Variant(), 5, {{"0", "1", "2", "3", "4"}}},
+        {"one level from 1", integerArray({1, 0, 0, 0}), Variant::integer(1), Variant(), 5, {{"1", "2", "3", "4", "5"}}},
+        {"two levels", integerArray({1, 2, 0, 0}), integerArray({1, 0}), Variant::integer(2), 7,
          {{"1", "1", "1", "2", "2", "2", "3"}, {"0", "1", "2", "0", "1", "2", "0"}}},
-        {"three levels", ints({1, 2, 3, 0}), ints({1, 1, 1}), ints({2, 2}), 5,
+        {"three levels", integerArray({1, 2, 3, 0}), integerArray({1, 1, 1}), integerArray({2, 2}), 5,
          {{"1", "1", "1", "1", "2"}, {"1", "1", "2", "2", "1"}, {"1", "2", "1", "2", "1"}}},
-        {"level 2 without level 1", ints({2, 0, 0, 0}), Variant(), Variant(), 3, {{"", "", ""}}},
+        {"level 2 without level 1", integerArray({2, 0, 0, 0}), Variant(), Variant(), 3, {{"", "", ""}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         grid->setRows(1);  // no texts of the case before
-        flx->setELSB(ints({20, 20, 20, 20}));
+        flx->setELSB(integerArray({20, 20, 20, 20}));
         flx->setELSTYP(k.types);
         flx->setELINDEXMIN(k.min);
         flx->setELINDEXMAX(k.max);
@@ -115,21 +115,21 @@ TEST_F(Layout, IndexLevels)
     }
 
     // The row count that the index ranges give.
-    flx->setELSB(ints({20, 20, 20, 20}));
-    flx->setELSTYP(ints({1, 2, 3, 0}));
+    flx->setELSB(integerArray({20, 20, 20, 20}));
+    flx->setELSTYP(integerArray({1, 2, 3, 0}));
     struct Rows {
         Variant min, max;
         int dataRows;
     };
-    for (const Rows& k : {Rows{ints({1, 1, 1}), ints({3, 2}), 6}, Rows{ints({1, 1}), ints({3, 2}), 9},
-                          Rows{ints({1, 1}), Variant::integer(4), 4}, Rows{ints({1, 1}), Variant(), 1}}) {
+    for (const Rows& k : {Rows{integerArray({1, 1, 1}), integerArray({3, 2}), 6}, Rows{integerArray({1, 1}), integerArray({3, 2}), 9},
+                          Rows{integerArray({1, 1}), Variant::integer(4), 4}, Rows{integerArray({1, 1}), Variant(), 1}}) {
         flx->setELINDEXMIN(k.min);
         flx->setELINDEXMAX(k.max);
         EXPECT_EQ(grid->Rows(), grid->FixedRows() + k.dataRows);
     }
     // A start value of another kind keeps the start values; the columns are numbered again.
-    flx->setELINDEXMIN(ints({5, 1, 1}));
-    flx->setELINDEXMAX(ints({1, 1}));
+    flx->setELINDEXMIN(integerArray({5, 1, 1}));
+    flx->setELINDEXMAX(integerArray({1, 1}));
     flx->setELINDEXMIN(Variant::lng(7));
     EXPECT_EQ(column(0), QStringList({"5"}));
 
@@ -143,12 +143,12 @@ TEST_F(Layout, IndexLevels)
     EXPECT_EQ(grid->Rows(), grid->FixedRows() + 2);
     // Beyond 32767 the numbering overflows.
     boxes().answer(MsgResult::Ok, "VB-Fehler: 6\n", "MSFlexGrid / LINDEXMIN");
-    flx->setELINDEXMIN(ints({32767, 1, 1}));
+    flx->setELINDEXMIN(integerArray({32767, 1, 1}));
 }
 
 TEST_F(Layout, FormatsOfTheCells)
 {
-    layout(ints({0, 0, 0}), 3);
+    layout(integerArray({0, 0, 0}), 3);
     flx->setELFORMAT(Variant::array({Variant::string("#0.0"), Variant::missing(), Variant::string("#0.000")}));
     const char* cells[3][3] = {{"12,3456", "12,3456", "abc"}, {"", "1", "7"}, {"-0,04", "", "2,0005"}};
     for (int r = 0; r < 3; ++r)
@@ -192,7 +192,7 @@ TEST_F(Layout, ElapsedTime)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        layout(ints(k.types), static_cast<int>(k.rows.size()));
+        layout(integerArray(k.types), static_cast<int>(k.rows.size()));
         flx->setEDET(static_cast<std::int16_t>(k.det));
         for (std::size_t r = 0; r < k.rows.size(); ++r)
             for (int c = 0; c < k.rows[r].size(); ++c)
@@ -202,7 +202,7 @@ TEST_F(Layout, ElapsedTime)
     }
 
     // A format of the elapsed-time column applies to the computed value.
-    layout(ints({0, 5, 6}), 2);
+    layout(integerArray({0, 5, 6}), 2);
     flx->setELFORMAT(Variant::array({Variant::missing(), Variant::missing(), Variant::string("#0.0")}));
     grid->setTextMatrix(1, 1, "08:00");
     grid->setTextMatrix(2, 1, "08:20");
@@ -210,7 +210,7 @@ TEST_F(Layout, ElapsedTime)
     EXPECT_EQ(column(2), QStringList({"0", "20,0"}));
 
     // Without a date and a time column every row fails with the box.
-    layout(ints({0, 6}), 3);
+    layout(integerArray({0, 6}), 3);
     grid->setTextMatrix(2, 0, "x");
     boxes().answer(MsgResult::Ok, "VB-Fehler: 381", "MSFlexGrid / Aktulisieren").answer(MsgResult::Cancel);
     flx->AKTUALISIEREN();
@@ -227,7 +227,7 @@ TEST_F(Layout, FontsAndHeaderHeight)
     EXPECT_EQ(cbo->font(), grid->font());
     const double oneLine = grid->RowHeight(0);
 
-    flx->setELST2(texts({"[g]", "", "", "", "", ""}));
+    flx->setELST2(stringArray({"[g]", "", "", "", "", ""}));
     flx->SCHRIFTEINSTELLUNGEN("Times New Roman", 14, true, false, true, 255);
     EXPECT_EQ(grid->font().family(), resolveFontFamily("Times New Roman"));
     EXPECT_TRUE(grid->font().bold());
@@ -241,8 +241,8 @@ TEST_F(Layout, FontsAndHeaderHeight)
 
 TEST_F(Layout, ColumnTooltips)
 {
-    layout(ints({0, 0, 0, 0, 0, 0}), 1);  // 20 mm columns: 1134 twips
-    flx->setELSTTT(texts({"a", "b", "c", "d", "e", "f"}));
+    layout(integerArray({0, 0, 0, 0, 0, 0}), 1);  // 20 mm columns: 1134 twips
+    flx->setELSTTT(stringArray({"a", "b", "c", "d", "e", "f"}));
     flx->TOOLTIP(1134 + 10, 0);
     EXPECT_EQ(grid->ToolTipText(), "b");
     EXPECT_EQ(pic->toolTip(), "b");
@@ -251,8 +251,8 @@ TEST_F(Layout, ColumnTooltips)
     EXPECT_EQ(pic->toolTip(), "");
 
     // The mouse over the grid, scrolled right by two columns: measured from the first in view.
-    flx->setELSB(ints({100, 100, 100, 100, 100, 100}));
-    flx->setELSTTT(texts({"a", "b", "c", "d", "e", "f"}));
+    flx->setELSB(integerArray({100, 100, 100, 100, 100, 100}));
+    flx->setELSTTT(stringArray({"a", "b", "c", "d", "e", "f"}));
     grid->setLeftCol(2);
     const QPoint p = centre(1, 2);
     QMouseEvent move(QEvent::MouseMove, p, viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(Rows, InsertAndRemoveInTheMiddleRenumber)
 {
-    layout(ints({1, 0, 0}), 5);
+    layout(integerArray({1, 0, 0}), 5);
     fill({"a", "b", "c", "d", "e"});
     flx->AKTUALISIEREN();
     click(3, 1);
@@ -39,7 +39,7 @@ TEST_F(Rows, InsertAndRemoveInTheMiddleRenumber)
 
 TEST_F(Rows, RemovingTheLastRowGreysTheGridAndInsertingEnablesIt)
 {
-    layout(ints({1, 0, 0}), 1);
+    layout(integerArray({1, 0, 0}), 1);
     flx->AKTUALISIEREN();
     fill({"x"});
     flx->ZEILEENTFERNEN();
@@ -71,13 +71,13 @@ TEST_F(Rows, RemovingTheLastRowGreysTheGridAndInsertingEnablesIt)
 
 TEST_F(Rows, TheCompanionFollowsAndAChainBackStops)
 {
-    layout(ints({1, 0}), 3);
+    layout(integerArray({1, 0}), 3);
     FlexGrid second(window.get());
     second.setGeometry(10, 320, 300, 70);
     second.show();
     clsFLX other(boxes());
     other.setEFLX(&second);
-    other.setELSTYP(ints({1, 0}));
+    other.setELSTYP(integerArray({1, 0}));
     second.setRows(4);
     flx->setEFLXK(&other);
     other.setEFLXK(flx.get());  // coupled both ways: each operation runs once on each grid

@@ -37,6 +37,24 @@ Variant stringArray(std::initializer_list<const char*> items)
     return Variant::array(std::move(a));
 }
 
+Variant integerArray(std::initializer_list<int> items)
+{
+    VariantArray a;
+    a.reserve(items.size());
+    for (int i : items)
+        a.push_back(Variant::integer(static_cast<std::int16_t>(i)));
+    return Variant::array(std::move(a));
+}
+
+Variant singleArray(std::initializer_list<float> items)
+{
+    VariantArray a;
+    a.reserve(items.size());
+    for (float f : items)
+        a.push_back(Variant::single(f));
+    return Variant::array(std::move(a));
+}
+
 void setSessionDecimalSeparator(QChar sep) { g_decimalSeparator = sep; }
 QChar sessionDecimalSeparator() { return g_decimalSeparator; }
 

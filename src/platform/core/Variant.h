@@ -78,8 +78,11 @@ private:
     std::shared_ptr<VariantArray> a_;
 };
 
-// An array of texts, for the list-valued settings of the windows.
+// Arrays of texts, of Integers and of Singles, for the list-valued settings of the windows
+// and the drawing.
 Variant stringArray(std::initializer_list<const char*> items);
+Variant integerArray(std::initializer_list<int> items);
+Variant singleArray(std::initializer_list<float> items);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
 double roundHalfEven(double v);
