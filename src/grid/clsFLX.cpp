@@ -4,6 +4,7 @@
 #include "grid/DateText.h"
 #include "platform/grid/ComboBoxControl.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/core/MarkupText.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/draw/PictureBox.h"
 #include "platform/core/Prompter.h"
@@ -1051,16 +1052,7 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
     SCHRIFTEN[0] = s.fontObject();
 
     // Measured without the groups, in the surface's own font.
-    QString measured = text;
-    for (;;) {
-        const auto open = measured.indexOf(QLatin1Char('{'));
-        if (open < 0)
-            break;
-        const auto close = measured.indexOf(QLatin1Char('}'), open);
-        if (close < 0)
-            break;
-        measured = measured.left(open) + measured.mid(close + 1);
-    }
+    const QString measured = withoutMarkupGroups(text);
     const double w = s.textWidth(measured);
     const double h = s.textHeight(measured);
     double x0 = X - (ARX == 1 ? w / 2 : ARX == 2 ? w : 0);
@@ -1078,28 +1070,24 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
         s.setFontObject(SCHRIFTEN[0]);
     };
 
-    qsizetype pos = 0;
+    // A count that is no number is reported; after OK the count of the group before stands
+    // (0 for the first), also for the characters the group governs; Cancel ends the caption.
     int count = 0;
-    while (pos < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('{'), pos);
-        if (open < 0) {
-            draw(text.mid(pos), SCHRIFTEN[2], 0);
-            break;
+    for (const MarkupRun& run : splitMarkup(text, UnusableCount::KeepsLastCount)) {
+        if (!run.isGroup) {
+            if (!run.text.isEmpty())
+                draw(run.text, SCHRIFTEN[2], 0);
+            continue;
         }
-        if (open > pos)
-            draw(text.mid(pos, open - pos), SCHRIFTEN[2], 0);
-        const qsizetype comma = text.indexOf(QLatin1Char(','), open);
-        const qsizetype close = text.indexOf(QLatin1Char('}'), open);
-        if (comma < 0 || close < 0 || close < comma)
+        if (run.fault != MarkupFault::None)
             break;  // a group without its comma or its end ends the caption here
-        const QString code = text.mid(open + 1, comma - open - 1);
-        // A count that is no number is reported; after OK the count of the group before
-        // stands (0 for the first), Cancel ends the caption.
+        const QString& code = run.code;
         if (!es.step([&] {
-                const std::int16_t n = Variant::string(text.mid(comma + 1, close - comma - 1)).toInteger();
-                if (n < 0)
+                if (run.countError)
+                    throw *run.countError;
+                if (run.count < 0)
                     throw VbError(vberr::InvalidProcedureCall);
-                count = n;
+                count = run.count;
             }))
             break;
         if (code == QLatin1String("c")) {
@@ -1108,11 +1096,8 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
                 break;
             if (!piece.isEmpty())
                 draw(piece, SCHRIFTEN[2], 0);
-            pos = close + 1;
             continue;
         }
-        const QString piece = text.mid(close + 1, count);
-        pos = close + 1 + piece.size();
         FontRef font = previous;
         double shift = 0;
         if (code == QLatin1String("g")) {
@@ -1130,8 +1115,8 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
             font = SCHRIFTEN[5];
             shift = 0.25;
         }
-        if (!piece.isEmpty())
-            draw(piece, font, shift);
+        if (!run.text.isEmpty())
+            draw(run.text, font, shift);
     }
     s.setFontObject(SCHRIFTEN[0]);
 }
