@@ -79,6 +79,48 @@ double widthTwips(const Variant& mm)
 
 QString ansiPiece(int code) { return QString(ansiChar(code)); }
 
+// A setting taken as it is given, under its own box.
+template <class T>
+void takeSetting(Prompter& prompter, const QString& name, T& setting, const T& value)
+{
+    ErrorScope es(prompter, kTitle + name);
+    es.step([&] { setting = value; });
+}
+
+// Binds a floating editor: framed, empty and hidden until a cell is edited.
+template <class Editor>
+void bindEditor(Prompter& prompter, const QString& name, QPointer<Editor>& bound, Editor* editor)
+{
+    ErrorScope es(prompter, kTitle + name);
+    es.run({[&] { bound = editor; },
+            [&] {
+                if (!bound)
+                    throw VbError(vberr::ObjectNotSet);
+                bound->setFrame(true);
+            },
+            [&] { bound->setText(QString()); },
+            [&] { bound->hide(); }});
+}
+
+// Marks a row operation as running while it lasts; one that finds it running already (a
+// companion chain that leads back to a controller already in it) does not enter.
+class RowOperation {
+public:
+    explicit RowOperation(bool& running) : running_(running), entered_(!running) { running_ = true; }
+    ~RowOperation()
+    {
+        if (entered_)
+            running_ = false;
+    }
+    RowOperation(const RowOperation&) = delete;
+    RowOperation& operator=(const RowOperation&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    bool& running_;
+    const bool entered_;
+};
+
 }  // namespace
 
 clsFLX::clsFLX(Prompter& prompter, QObject* parent) : QObject(parent), prompter_(prompter) {}
@@ -144,33 +186,11 @@ void clsFLX::setEFLXK(clsFLX* companion)
 
 TextBoxControl* clsFLX::ETXT() const { return TXT.data(); }
 
-void clsFLX::setETXT(TextBoxControl* editor)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("TXT"));
-    es.run({[&] { TXT = editor; },
-            [&] {
-                if (!TXT)
-                    throw VbError(vberr::ObjectNotSet);
-                TXT->setFrame(true);
-            },
-            [&] { TXT->setText(QString()); },
-            [&] { TXT->hide(); }});
-}
+void clsFLX::setETXT(TextBoxControl* editor) { bindEditor(prompter_, QStringLiteral("TXT"), TXT, editor); }
 
 ComboBoxControl* clsFLX::ECBO() const { return CBO.data(); }
 
-void clsFLX::setECBO(ComboBoxControl* editor)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("CBO"));
-    es.run({[&] { CBO = editor; },
-            [&] {
-                if (!CBO)
-                    throw VbError(vberr::ObjectNotSet);
-                CBO->setFrame(true);
-            },
-            [&] { CBO->setText(QString()); },
-            [&] { CBO->hide(); }});
-}
+void clsFLX::setECBO(ComboBoxControl* editor) { bindEditor(prompter_, QStringLiteral("CBO"), CBO, editor); }
 
 PictureBox* clsFLX::EPIC() const { return PIC.data(); }
 
@@ -255,17 +275,9 @@ void clsFLX::setELST1(const Variant& captions)
             return;
 }
 
-void clsFLX::setELST2(const Variant& captions)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LST2"));
-    es.step([&] { LST2 = captions; });
-}
+void clsFLX::setELST2(const Variant& captions) { takeSetting(prompter_, QStringLiteral("LST2"), LST2, captions); }
 
-void clsFLX::setELSTTT(const Variant& tooltips)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LSTTT"));
-    es.step([&] { LSTTT = tooltips; });
-}
+void clsFLX::setELSTTT(const Variant& tooltips) { takeSetting(prompter_, QStringLiteral("LSTTT"), LSTTT, tooltips); }
 
 void clsFLX::setELSTYP(const Variant& types)
 {
@@ -316,8 +328,7 @@ void clsFLX::setELCBO(std::int16_t Index, const Variant& entries)
 
 void clsFLX::setELFORMAT(const Variant& formats)
 {
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LFORMAT"));
-    es.step([&] { LFORMAT = formats; });
+    takeSetting(prompter_, QStringLiteral("LFORMAT"), LFORMAT, formats);
 }
 
 void clsFLX::setELA(const Variant& alignments)
@@ -343,17 +354,9 @@ void clsFLX::setELA(const Variant& alignments)
     }
 }
 
-void clsFLX::setELMIN(const Variant& bounds)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LMIN"));
-    es.step([&] { LMIN = bounds; });
-}
+void clsFLX::setELMIN(const Variant& bounds) { takeSetting(prompter_, QStringLiteral("LMIN"), LMIN, bounds); }
 
-void clsFLX::setELMAX(const Variant& bounds)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LMAX"));
-    es.step([&] { LMAX = bounds; });
-}
+void clsFLX::setELMAX(const Variant& bounds) { takeSetting(prompter_, QStringLiteral("LMAX"), LMAX, bounds); }
 
 void clsFLX::setELINDEXMIN(const Variant& startValues)
 {
@@ -415,11 +418,7 @@ void clsFLX::setELINDEXMAX(const Variant& endValues)
         es.step([&] { NUMMERIEREN(); });
 }
 
-void clsFLX::setELSELEK(const Variant& keys)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LSELEK"));
-    es.step([&] { LSELEK = keys; });
-}
+void clsFLX::setELSELEK(const Variant& keys) { takeSetting(prompter_, QStringLiteral("LSELEK"), LSELEK, keys); }
 
 QString clsFLX::EMATRIX(std::int16_t SPALTENR, std::int16_t ZEILENR)
 {
@@ -435,16 +434,11 @@ void clsFLX::setEMATRIX(std::int16_t SPALTENR, std::int16_t ZEILENR, const Varia
     es.step([&] { grid().setTextMatrix(SPALTENR, ZEILENR, element(element(matrix, SPALTENR), ZEILENR).toString()); });
 }
 
-void clsFLX::setEBOH(bool appendOnEnter)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("EBOH"));
-    es.step([&] { BOH = appendOnEnter; });
-}
+void clsFLX::setEBOH(bool appendOnEnter) { takeSetting(prompter_, QStringLiteral("EBOH"), BOH, appendOnEnter); }
 
 void clsFLX::setEDET(std::int16_t referenceColumn)
 {
-    ErrorScope es(prompter_, kTitle + QStringLiteral("EDET"));
-    es.step([&] { DET = referenceColumn; });
+    takeSetting(prompter_, QStringLiteral("EDET"), DET, referenceColumn);
 }
 
 // ------------------------------------------------------------------ numbering, formats, elapsed time
@@ -459,31 +453,29 @@ void clsFLX::NUMMERIEREN()
     INDEX3 = INDEXMIN3;
     const bool level2 = SNRTYP2 != -1;
     const bool level3 = level2 && SNRTYP3 != -1;
+    // An index past its last value starts again at its first and counts the level above on.
+    auto carry = [](std::int16_t& index, std::int16_t last, std::int16_t first, std::int16_t& above) {
+        if (index > last) {
+            index = first;
+            above = int16(above + 1);
+        }
+    };
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         if (!level2) {
             g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
             INDEX1 = int16(INDEX1 + 1);
-        } else if (!level3) {
-            if (INDEX2 > INDEXMAX2) {
-                INDEX2 = INDEXMIN2;
-                INDEX1 = int16(INDEX1 + 1);
-            }
-            g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
-            g.setTextMatrix(r, SNRTYP2, QString::number(INDEX2));
-            INDEX2 = int16(INDEX2 + 1);
-        } else {
-            if (INDEX3 > INDEXMAX3) {
-                INDEX3 = INDEXMIN3;
-                INDEX2 = int16(INDEX2 + 1);
-            }
-            if (INDEX2 > INDEXMAX2) {
-                INDEX2 = INDEXMIN2;
-                INDEX1 = int16(INDEX1 + 1);
-            }
-            g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
-            g.setTextMatrix(r, SNRTYP2, QString::number(INDEX2));
+            continue;
+        }
+        if (level3)
+            carry(INDEX3, INDEXMAX3, INDEXMIN3, INDEX2);
+        carry(INDEX2, INDEXMAX2, INDEXMIN2, INDEX1);
+        g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
+        g.setTextMatrix(r, SNRTYP2, QString::number(INDEX2));
+        if (level3) {
             g.setTextMatrix(r, SNRTYP3, QString::number(INDEX3));
             INDEX3 = int16(INDEX3 + 1);
+        } else {
+            INDEX2 = int16(INDEX2 + 1);
         }
     }
 }
@@ -651,6 +643,16 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                                   : g.pos();
         return QRect(origin + inGrid, size);
     };
+    auto showOverCell = [](QWidget* editor) {
+        editor->show();
+        editor->raise();
+        editor->setFocus(Qt::OtherFocusReason);
+    };
+    // The cell being edited, where the edit is written back.
+    auto rememberCell = [&] {
+        ZNR = int16(grid().Row());
+        SNR = int16(grid().Col());
+    };
 
     bool textEditor = false;
     if (!es.step([&] { textEditor = TXT && TXT->isHidden() && columnType(grid().Col()) < 7; }))
@@ -658,11 +660,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
     if (textEditor) {
         QString cell;
         if (!es.run({[&] { TXT->setGeometry(cellInContainer(TXT)); },
-                     [&] {
-                         TXT->show();
-                         TXT->raise();
-                         TXT->setFocus(Qt::OtherFocusReason);
-                     },
+                     [&] { showOverCell(TXT); },
                      [&] {
                          cell = grid().Text();
                          double d = 0;
@@ -677,10 +675,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                              TXT->setCursorPosition(1);
                          }
                      },
-                     [&] {
-                         ZNR = int16(grid().Row());
-                         SNR = int16(grid().Col());
-                     }}))
+                     rememberCell}))
             return;
     }
 
@@ -700,11 +695,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                     const QRect r = cellInContainer(CBO);
                     CBO->setGeometry(r.x(), r.y(), r.width(), CBO->sizeHint().height());
                 },
-                [&] {
-                    CBO->show();
-                    CBO->raise();
-                    CBO->setFocus(Qt::OtherFocusReason);
-                },
+                [&] { showOverCell(CBO); },
                 [&] {
                     const QString cell = grid().Text();
                     if (BOB == 0) {
@@ -717,10 +708,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                             CBO->lineEdit()->end(false);
                     }
                 },
-                [&] {
-                    ZNR = int16(grid().Row());
-                    SNR = int16(grid().Col());
-                }});
+                rememberCell});
     }
 }
 
@@ -851,14 +839,9 @@ bool clsFLX::WERTPRUEFEN(QString& PRUEFTEXT, float UNTERGRENZE, float OBERGRENZE
 
 void clsFLX::ZEILEEINFUEGEN()
 {
-    // A companion chain that leads back to a controller already in it stops there.
-    if (inRowOperation_)
+    const RowOperation operation(inRowOperation_);
+    if (!operation.entered())
         return;
-    inRowOperation_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inRowOperation_};
 
     ErrorScope es(prompter_, kTitle + QStringLiteral("Zeile einfügen"));
     bool go = true;
@@ -878,13 +861,9 @@ void clsFLX::ZEILEEINFUEGEN()
 
 void clsFLX::ZEILEENTFERNEN()
 {
-    if (inRowOperation_)
+    const RowOperation operation(inRowOperation_);
+    if (!operation.entered())
         return;
-    inRowOperation_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inRowOperation_};
 
     ErrorScope es(prompter_, kTitle + QStringLiteral("Zeile eintfernen"));
     int rows = 0, fixed = 0;
