@@ -268,6 +268,7 @@ void clsFLX::setELST1(const Variant& captions)
     if (!es.step([&] { LST1 = captions; }))
         return;
     int cols = 0;
+    // A grid without rows has no row 0 to show them in: the captions are only kept.
     if (!es.step([&] { cols = grid().Rows() == 0 ? 0 : grid().Cols(); }))
         return;
     for (int c = 0; c < cols; ++c)
