@@ -1,9 +1,9 @@
 #pragma once
 // Markup text: plain characters and groups "{code,count}" that give the next count characters
 // a style of the renderer's (a font, a raised or lowered baseline). The group of code "c"
-// stands for the one character whose code page number is its count and governs no characters.
-// The renderers (chart texts, grid captions) keep their own fonts, shifts, measuring and error
-// boxes; what they share is how a text splits into runs, here.
+// stands for the one character whose number in the code page is its count and governs none.
+// The renderers (chart texts, grid captions) keep their own fonts, shifts and error boxes;
+// what they share is here: how a text splits into runs, and the text that is measured.
 
 #include "platform/core/VbError.h"
 
@@ -34,8 +34,9 @@ struct MarkupRun {
     // A group's code: the characters between the opening brace and the first comma after it
     // (empty when there is no comma).
     QString code;
-    // A group's count as written, when it was read: a well-formed group reads it; the error
-    // that reading raised (13 no number, 6 beyond 16 bits) stands in countError instead.
+    // A well-formed group's count as written; when it does not read as a 16-bit number, the
+    // error that reading raised (13 no number, 6 out of range) stands in countError and count
+    // is 0. A broken group reads no count.
     std::int16_t count = 0;
     std::optional<VbError> countError;
     MarkupFault fault = MarkupFault::None;
