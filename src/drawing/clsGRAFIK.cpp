@@ -5,6 +5,7 @@
 #include "drawing/StepGuard.h"
 #include "drawing/clsROTATOR.h"
 #include "platform/core/LININT.h"
+#include "platform/core/MarkupText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/core/VbError.h"
@@ -729,16 +730,7 @@ void clsGRAFIK::drawMarkup(float X, float Y, QString& text, std::int16_t KO, std
     }
 
     // Measured without its groups.
-    QString S = text;
-    for (;;) {
-        const int open = S.indexOf(QLatin1Char('{'));
-        if (open < 0)
-            break;
-        const int close = S.indexOf(QLatin1Char('}'), open + 1);
-        if (close < 0)
-            break;
-        S.remove(open, close - open + 1);
-    }
+    const QString S = withoutMarkupGroups(text);
     float w = 0, h = 0;
     if (!step([&] {
             w = float(out().textWidth(S));
@@ -802,54 +794,35 @@ void clsGRAFIK::drawMarkup(float X, float Y, QString& text, std::int16_t KO, std
         return SCHRIFTEN_[std::size_t(i)];
     };
 
-    const int len = int(text.size());
-    int p = 0;  // characters consumed
-    bool previousPlain = false;
     FontRef previousFont = cacheFont(0);
-    // Every pass consumes characters or is the plain run before a group; the limit keeps a
-    // malformed text from ever running without end.
-    const int maxPasses = 2 * len + 4;
-    for (int pass = 0; pass < maxPasses; ++pass) {
-        QString run, code;
-        bool plain = false;
-        const int q = text.indexOf(QLatin1Char('{'), p) + 1;  // 1-based, 0 = none
-        if (q == 0) {
-            run = text.mid(p);
-            p = len;
-            plain = true;
-        } else if (!previousPlain && q > 1) {
-            run = text.mid(p, q - 1 - p);
-            p = q - 1;
-            plain = true;
+    for (const MarkupRun& r : splitMarkup(text)) {
+        QString run;
+        const QString& code = r.code;
+        const bool plain = !r.isGroup;
+        if (plain) {
+            run = r.text;
         } else {
-            const int close = text.indexOf(QLatin1Char('}'), q) + 1;
-            const int comma = text.indexOf(QLatin1Char(','), q) + 1;
-            if (comma == 0) {
+            if (r.fault == MarkupFault::NoComma) {
                 scope.report(VbError(0, QString()));
                 return;
             }
-            code = text.mid(q, comma - q - 1);
             int n = 0;
-            const bool countRead = step([&] {
-                if (close == 0 || close < comma)
+            step([&] {
+                if (r.fault != MarkupFault::None)
                     throw VbError(vberr::InvalidProcedureCall);
-                const int count = Variant::string(text.mid(comma, close - comma - 1)).toInteger();
-                if (count < 0 && code != QLatin1String("c"))
+                if (r.countError)
+                    throw *r.countError;
+                if (r.count < 0 && code != QLatin1String("c"))
                     throw VbError(vberr::InvalidProcedureCall);
-                n = count;
+                n = r.count;
             });
             if (scope.cancelled())
                 return;
-            if (close == 0) {
-                // No closing brace: nothing after the group can be read.
-                p = len;
-            } else if (code == QLatin1String("c")) {
-                p = close;
-                if (countRead && !step([&] { run = QString(ansiChar(n)); }))
+            if (r.fault == MarkupFault::None && code == QLatin1String("c")) {
+                if (!step([&] { run = QString(ansiChar(n)); }))
                     return;
             } else {
-                run = text.mid(close, n);
-                p = std::min(close + n, len);
+                run = r.text;
             }
         }
 
@@ -910,11 +883,8 @@ void clsGRAFIK::drawMarkup(float X, float Y, QString& text, std::int16_t KO, std
         float wr = 0;
         if (!step([&] { wr = float(out().textWidth(run)); }) || !step([&] { out().setFontObject(SCHRIFTEN_[0]); }))
             return;
-        if (p >= len)
-            return;
         x0 += wr * ca;
         y0 -= wr * sa;
-        previousPlain = plain;
         previousFont = font;
     }
 }

@@ -4,6 +4,7 @@
 #include "grid/DateText.h"
 #include "platform/grid/ComboBoxControl.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/core/MarkupText.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/draw/PictureBox.h"
 #include "platform/core/Prompter.h"
@@ -78,6 +79,48 @@ double widthTwips(const Variant& mm)
 
 QString ansiPiece(int code) { return QString(ansiChar(code)); }
 
+// A setting taken as it is given, under its own box.
+template <class T>
+void takeSetting(Prompter& prompter, const QString& name, T& setting, const T& value)
+{
+    ErrorScope es(prompter, kTitle + name);
+    es.step([&] { setting = value; });
+}
+
+// Binds a floating editor: framed, empty and hidden until a cell is edited.
+template <class Editor>
+void bindEditor(Prompter& prompter, const QString& name, QPointer<Editor>& bound, Editor* editor)
+{
+    ErrorScope es(prompter, kTitle + name);
+    es.run({[&] { bound = editor; },
+            [&] {
+                if (!bound)
+                    throw VbError(vberr::ObjectNotSet);
+                bound->setFrame(true);
+            },
+            [&] { bound->setText(QString()); },
+            [&] { bound->hide(); }});
+}
+
+// Marks a row operation as running while it lasts; one that finds it running already (a
+// companion chain that leads back to a controller already in it) does not enter.
+class RowOperation {
+public:
+    explicit RowOperation(bool& running) : running_(running), entered_(!running) { running_ = true; }
+    ~RowOperation()
+    {
+        if (entered_)
+            running_ = false;
+    }
+    RowOperation(const RowOperation&) = delete;
+    RowOperation& operator=(const RowOperation&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    bool& running_;
+    const bool entered_;
+};
+
 }  // namespace
 
 clsFLX::clsFLX(Prompter& prompter, QObject* parent) : QObject(parent), prompter_(prompter) {}
@@ -143,33 +186,11 @@ void clsFLX::setEFLXK(clsFLX* companion)
 
 TextBoxControl* clsFLX::ETXT() const { return TXT.data(); }
 
-void clsFLX::setETXT(TextBoxControl* editor)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("TXT"));
-    es.run({[&] { TXT = editor; },
-            [&] {
-                if (!TXT)
-                    throw VbError(vberr::ObjectNotSet);
-                TXT->setFrame(true);
-            },
-            [&] { TXT->setText(QString()); },
-            [&] { TXT->hide(); }});
-}
+void clsFLX::setETXT(TextBoxControl* editor) { bindEditor(prompter_, QStringLiteral("TXT"), TXT, editor); }
 
 ComboBoxControl* clsFLX::ECBO() const { return CBO.data(); }
 
-void clsFLX::setECBO(ComboBoxControl* editor)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("CBO"));
-    es.run({[&] { CBO = editor; },
-            [&] {
-                if (!CBO)
-                    throw VbError(vberr::ObjectNotSet);
-                CBO->setFrame(true);
-            },
-            [&] { CBO->setText(QString()); },
-            [&] { CBO->hide(); }});
-}
+void clsFLX::setECBO(ComboBoxControl* editor) { bindEditor(prompter_, QStringLiteral("CBO"), CBO, editor); }
 
 PictureBox* clsFLX::EPIC() const { return PIC.data(); }
 
@@ -247,6 +268,7 @@ void clsFLX::setELST1(const Variant& captions)
     if (!es.step([&] { LST1 = captions; }))
         return;
     int cols = 0;
+    // A grid without rows has no row 0 to show them in: the captions are only kept.
     if (!es.step([&] { cols = grid().Rows() == 0 ? 0 : grid().Cols(); }))
         return;
     for (int c = 0; c < cols; ++c)
@@ -254,17 +276,9 @@ void clsFLX::setELST1(const Variant& captions)
             return;
 }
 
-void clsFLX::setELST2(const Variant& captions)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LST2"));
-    es.step([&] { LST2 = captions; });
-}
+void clsFLX::setELST2(const Variant& captions) { takeSetting(prompter_, QStringLiteral("LST2"), LST2, captions); }
 
-void clsFLX::setELSTTT(const Variant& tooltips)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LSTTT"));
-    es.step([&] { LSTTT = tooltips; });
-}
+void clsFLX::setELSTTT(const Variant& tooltips) { takeSetting(prompter_, QStringLiteral("LSTTT"), LSTTT, tooltips); }
 
 void clsFLX::setELSTYP(const Variant& types)
 {
@@ -315,8 +329,7 @@ void clsFLX::setELCBO(std::int16_t Index, const Variant& entries)
 
 void clsFLX::setELFORMAT(const Variant& formats)
 {
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LFORMAT"));
-    es.step([&] { LFORMAT = formats; });
+    takeSetting(prompter_, QStringLiteral("LFORMAT"), LFORMAT, formats);
 }
 
 void clsFLX::setELA(const Variant& alignments)
@@ -342,17 +355,9 @@ void clsFLX::setELA(const Variant& alignments)
     }
 }
 
-void clsFLX::setELMIN(const Variant& bounds)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LMIN"));
-    es.step([&] { LMIN = bounds; });
-}
+void clsFLX::setELMIN(const Variant& bounds) { takeSetting(prompter_, QStringLiteral("LMIN"), LMIN, bounds); }
 
-void clsFLX::setELMAX(const Variant& bounds)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LMAX"));
-    es.step([&] { LMAX = bounds; });
-}
+void clsFLX::setELMAX(const Variant& bounds) { takeSetting(prompter_, QStringLiteral("LMAX"), LMAX, bounds); }
 
 void clsFLX::setELINDEXMIN(const Variant& startValues)
 {
@@ -414,11 +419,7 @@ void clsFLX::setELINDEXMAX(const Variant& endValues)
         es.step([&] { NUMMERIEREN(); });
 }
 
-void clsFLX::setELSELEK(const Variant& keys)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("LSELEK"));
-    es.step([&] { LSELEK = keys; });
-}
+void clsFLX::setELSELEK(const Variant& keys) { takeSetting(prompter_, QStringLiteral("LSELEK"), LSELEK, keys); }
 
 QString clsFLX::EMATRIX(std::int16_t SPALTENR, std::int16_t ZEILENR)
 {
@@ -434,16 +435,11 @@ void clsFLX::setEMATRIX(std::int16_t SPALTENR, std::int16_t ZEILENR, const Varia
     es.step([&] { grid().setTextMatrix(SPALTENR, ZEILENR, element(element(matrix, SPALTENR), ZEILENR).toString()); });
 }
 
-void clsFLX::setEBOH(bool appendOnEnter)
-{
-    ErrorScope es(prompter_, kTitle + QStringLiteral("EBOH"));
-    es.step([&] { BOH = appendOnEnter; });
-}
+void clsFLX::setEBOH(bool appendOnEnter) { takeSetting(prompter_, QStringLiteral("EBOH"), BOH, appendOnEnter); }
 
 void clsFLX::setEDET(std::int16_t referenceColumn)
 {
-    ErrorScope es(prompter_, kTitle + QStringLiteral("EDET"));
-    es.step([&] { DET = referenceColumn; });
+    takeSetting(prompter_, QStringLiteral("EDET"), DET, referenceColumn);
 }
 
 // ------------------------------------------------------------------ numbering, formats, elapsed time
@@ -458,31 +454,29 @@ void clsFLX::NUMMERIEREN()
     INDEX3 = INDEXMIN3;
     const bool level2 = SNRTYP2 != -1;
     const bool level3 = level2 && SNRTYP3 != -1;
+    // An index past its last value starts again at its first and counts the level above on.
+    auto carry = [](std::int16_t& index, std::int16_t last, std::int16_t first, std::int16_t& above) {
+        if (index > last) {
+            index = first;
+            above = int16(above + 1);
+        }
+    };
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         if (!level2) {
             g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
             INDEX1 = int16(INDEX1 + 1);
-        } else if (!level3) {
-            if (INDEX2 > INDEXMAX2) {
-                INDEX2 = INDEXMIN2;
-                INDEX1 = int16(INDEX1 + 1);
-            }
-            g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
-            g.setTextMatrix(r, SNRTYP2, QString::number(INDEX2));
-            INDEX2 = int16(INDEX2 + 1);
-        } else {
-            if (INDEX3 > INDEXMAX3) {
-                INDEX3 = INDEXMIN3;
-                INDEX2 = int16(INDEX2 + 1);
-            }
-            if (INDEX2 > INDEXMAX2) {
-                INDEX2 = INDEXMIN2;
-                INDEX1 = int16(INDEX1 + 1);
-            }
-            g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
-            g.setTextMatrix(r, SNRTYP2, QString::number(INDEX2));
+            continue;
+        }
+        if (level3)
+            carry(INDEX3, INDEXMAX3, INDEXMIN3, INDEX2);
+        carry(INDEX2, INDEXMAX2, INDEXMIN2, INDEX1);
+        g.setTextMatrix(r, SNRTYP1, QString::number(INDEX1));
+        g.setTextMatrix(r, SNRTYP2, QString::number(INDEX2));
+        if (level3) {
             g.setTextMatrix(r, SNRTYP3, QString::number(INDEX3));
             INDEX3 = int16(INDEX3 + 1);
+        } else {
+            INDEX2 = int16(INDEX2 + 1);
         }
     }
 }
@@ -650,6 +644,16 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                                   : g.pos();
         return QRect(origin + inGrid, size);
     };
+    auto showOverCell = [](QWidget* editor) {
+        editor->show();
+        editor->raise();
+        editor->setFocus(Qt::OtherFocusReason);
+    };
+    // The cell being edited, where the edit is written back.
+    auto rememberCell = [&] {
+        ZNR = int16(grid().Row());
+        SNR = int16(grid().Col());
+    };
 
     bool textEditor = false;
     if (!es.step([&] { textEditor = TXT && TXT->isHidden() && columnType(grid().Col()) < 7; }))
@@ -657,11 +661,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
     if (textEditor) {
         QString cell;
         if (!es.run({[&] { TXT->setGeometry(cellInContainer(TXT)); },
-                     [&] {
-                         TXT->show();
-                         TXT->raise();
-                         TXT->setFocus(Qt::OtherFocusReason);
-                     },
+                     [&] { showOverCell(TXT); },
                      [&] {
                          cell = grid().Text();
                          double d = 0;
@@ -676,10 +676,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                              TXT->setCursorPosition(1);
                          }
                      },
-                     [&] {
-                         ZNR = int16(grid().Row());
-                         SNR = int16(grid().Col());
-                     }}))
+                     rememberCell}))
             return;
     }
 
@@ -699,11 +696,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                     const QRect r = cellInContainer(CBO);
                     CBO->setGeometry(r.x(), r.y(), r.width(), CBO->sizeHint().height());
                 },
-                [&] {
-                    CBO->show();
-                    CBO->raise();
-                    CBO->setFocus(Qt::OtherFocusReason);
-                },
+                [&] { showOverCell(CBO); },
                 [&] {
                     const QString cell = grid().Text();
                     if (BOB == 0) {
@@ -716,10 +709,7 @@ void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
                             CBO->lineEdit()->end(false);
                     }
                 },
-                [&] {
-                    ZNR = int16(grid().Row());
-                    SNR = int16(grid().Col());
-                }});
+                rememberCell});
     }
 }
 
@@ -850,14 +840,9 @@ bool clsFLX::WERTPRUEFEN(QString& PRUEFTEXT, float UNTERGRENZE, float OBERGRENZE
 
 void clsFLX::ZEILEEINFUEGEN()
 {
-    // A companion chain that leads back to a controller already in it stops there.
-    if (inRowOperation_)
+    const RowOperation operation(inRowOperation_);
+    if (!operation.entered())
         return;
-    inRowOperation_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inRowOperation_};
 
     ErrorScope es(prompter_, kTitle + QStringLiteral("Zeile einfügen"));
     bool go = true;
@@ -877,13 +862,9 @@ void clsFLX::ZEILEEINFUEGEN()
 
 void clsFLX::ZEILEENTFERNEN()
 {
-    if (inRowOperation_)
+    const RowOperation operation(inRowOperation_);
+    if (!operation.entered())
         return;
-    inRowOperation_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inRowOperation_};
 
     ErrorScope es(prompter_, kTitle + QStringLiteral("Zeile eintfernen"));
     int rows = 0, fixed = 0;
@@ -1051,16 +1032,7 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
     SCHRIFTEN[0] = s.fontObject();
 
     // Measured without the groups, in the surface's own font.
-    QString measured = text;
-    for (;;) {
-        const auto open = measured.indexOf(QLatin1Char('{'));
-        if (open < 0)
-            break;
-        const auto close = measured.indexOf(QLatin1Char('}'), open);
-        if (close < 0)
-            break;
-        measured = measured.left(open) + measured.mid(close + 1);
-    }
+    const QString measured = withoutMarkupGroups(text);
     const double w = s.textWidth(measured);
     const double h = s.textHeight(measured);
     double x0 = X - (ARX == 1 ? w / 2 : ARX == 2 ? w : 0);
@@ -1078,28 +1050,24 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
         s.setFontObject(SCHRIFTEN[0]);
     };
 
-    qsizetype pos = 0;
+    // A count that is no number is reported; after OK the count of the group before stands
+    // (0 for the first), also for the characters the group governs; Cancel ends the caption.
     int count = 0;
-    while (pos < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('{'), pos);
-        if (open < 0) {
-            draw(text.mid(pos), SCHRIFTEN[2], 0);
-            break;
+    for (const MarkupRun& run : splitMarkup(text, UnusableCount::KeepsLastCount)) {
+        if (!run.isGroup) {
+            if (!run.text.isEmpty())
+                draw(run.text, SCHRIFTEN[2], 0);
+            continue;
         }
-        if (open > pos)
-            draw(text.mid(pos, open - pos), SCHRIFTEN[2], 0);
-        const qsizetype comma = text.indexOf(QLatin1Char(','), open);
-        const qsizetype close = text.indexOf(QLatin1Char('}'), open);
-        if (comma < 0 || close < 0 || close < comma)
+        if (run.fault != MarkupFault::None)
             break;  // a group without its comma or its end ends the caption here
-        const QString code = text.mid(open + 1, comma - open - 1);
-        // A count that is no number is reported; after OK the count of the group before
-        // stands (0 for the first), Cancel ends the caption.
+        const QString& code = run.code;
         if (!es.step([&] {
-                const std::int16_t n = Variant::string(text.mid(comma + 1, close - comma - 1)).toInteger();
-                if (n < 0)
+                if (run.countError)
+                    throw *run.countError;
+                if (run.count < 0)
                     throw VbError(vberr::InvalidProcedureCall);
-                count = n;
+                count = run.count;
             }))
             break;
         if (code == QLatin1String("c")) {
@@ -1108,11 +1076,8 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
                 break;
             if (!piece.isEmpty())
                 draw(piece, SCHRIFTEN[2], 0);
-            pos = close + 1;
             continue;
         }
-        const QString piece = text.mid(close + 1, count);
-        pos = close + 1 + piece.size();
         FontRef font = previous;
         double shift = 0;
         if (code == QLatin1String("g")) {
@@ -1130,8 +1095,8 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
             font = SCHRIFTEN[5];
             shift = 0.25;
         }
-        if (!piece.isEmpty())
-            draw(piece, font, shift);
+        if (!run.text.isEmpty())
+            draw(run.text, font, shift);
     }
     s.setFontObject(SCHRIFTEN[0]);
 }
