@@ -498,7 +498,10 @@ bool frmMAIN::MDIForm_Load()
     const QString source = projectDatabase();
     QString workingCopy;
     bool kept = false;
-    if (!scope.step([&] { workingCopy = s.XMDBPFAD(); }))
+    if (!scope.step([&] {
+            s.makeUserFolder();
+            workingCopy = s.XMDBPFAD();
+        }))
         return leave();
     bool exists = true;  // a failed existence test counts as an existing copy
     if (!scope.step([&] { exists = FileOps::fileExists(workingCopy); }))
