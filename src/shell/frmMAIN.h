@@ -5,6 +5,9 @@
 // compact it; closing asks about unsaved changes, hands the user back to the launcher and
 // removes the working copy.
 //
+// One class, one file per concern: frmMAIN.cpp (window, menus, status bar), frmMAIN_Startup.cpp,
+// frmMAIN_Save.cpp (save and compaction), frmMAIN_Close.cpp.
+//
 // Closing reasons: 0 the user closed the window (close box, the window manager), 1 our own
 // code (File/Close, Quit), 2 the desktop session ends, 3 the program is ended from outside.
 
@@ -22,6 +25,7 @@ class QMenu;
 namespace velm {
 
 class Connection;
+class ErrorScope;
 class Session;
 class StatusBar;
 class mdiAUTOSTART;
@@ -119,12 +123,25 @@ private:
     void buildMenus();
     void buildStatusBar();
     void setEnglishTexts();
+    // The run-time error box of the window's procedures, with `title`.
+    ErrorScope errorScope(const QString& title) const;
 
-    // Start-up's last step: the window and the start window inside it.
+    // How a step of start-up ends: on to the next, leave (Cancel in an error box: the window
+    // opens as far as start-up got), or refuse (the program ends).
+    enum class StartStep { Next, Leave, Refuse };
+    // The steps of start-up, in the order MDIForm_Load runs them.
+    StartStep readLocale(ErrorScope& scope);
+    StartStep readAdministration(ErrorScope& scope);
+    StartStep checkProjectFolders(ErrorScope& scope);
+    StartStep showProjectPanels(ErrorScope& scope);
+    // `kept`: the copy of an interrupted run is kept.
+    StartStep chooseWorkingCopy(ErrorScope& scope, bool& kept);
+    StartStep openWorkingCopy(ErrorScope& scope, bool kept);
+    // The last step: the window and the start window inside it.
     void showWindows();
     void STATUSDATENSATZ();
     // The refusals of start-up: the box, then the program ends.
-    bool refuse(const QString& german, const QString& english);
+    StartStep refuse(const QString& german, const QString& english);
 
     void mnuSCHLIESSEN_Click();
     void mnuSPEICHERN_Click();
