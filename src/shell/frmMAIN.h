@@ -11,11 +11,14 @@
 // Closing reasons: 0 the user closed the window (close box, the window manager), 1 our own
 // code (File/Close, Quit), 2 the desktop session ends, 3 the program is ended from outside.
 
+#include "shell/WorkingCopy.h"
+
 #include <QMainWindow>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMdiArea;
@@ -149,9 +152,8 @@ private:
     void mnuINFO_Click();
     // File/Save; true when the working copy reached the project folder.
     bool save();
-    // The session's own working copy, and cnnX open on it; 91 when there is none.
-    const QString& ownCopy() const;
-    Connection& ownConnection() const;
+    // The session's own working copy; 91 when there is none.
+    WorkingCopy& ownCopy();
 
     // Closes the window for `reason` (see above).
     void closeFor(int reason);
@@ -170,9 +172,10 @@ private:
     std::int16_t BOAENDERUNG = 0;        // -1: the working copy holds unsaved changes
     std::int16_t BORAHMEN = 0;           // -1: start the launcher when the window closes
 
-    // The working copy this session made or kept: only that one is removed at the end, never
-    // a copy of an interrupted run that start-up did not get to, nor one of another project.
-    QString ownWorkingCopy_;
+    // The working copy this session made or kept, none before: only that one is saved,
+    // compacted and removed at the end, never a copy of an interrupted run that start-up did
+    // not get to, nor one of another project.
+    std::optional<WorkingCopy> workingCopy_;
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
     int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
     int pendingCloseReason_ = 0;  // an end from outside waiting for them

@@ -10,7 +10,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/Session.h"
-#include "shell/WorkingCopy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,8 +170,8 @@ void frmMAIN::MDIForm_Unload(int reason)
     if (!scope.step([&] { closeAndDrop(s.cnnX); }))
         return;
     if (!scope.step([&] {
-            if (!keepWorkingCopy && !ownWorkingCopy_.isEmpty())
-                WorkingCopy::remove(ownWorkingCopy_);
+            if (!keepWorkingCopy && workingCopy_)
+                workingCopy_->remove();
         }))
         return;
     ended_ = true;

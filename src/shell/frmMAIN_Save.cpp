@@ -6,17 +6,13 @@
 #include "platform/core/MousePointer.h"
 #include "platform/core/Variant.h"
 #include "platform/core/VbError.h"
-#include "platform/db/Connection.h"
 #include "session/Session.h"
-#include "shell/WorkingCopy.h"
 
 #include <QAction>
 
 namespace velm {
 
 using mainwindow::BusyGuard;
-using mainwindow::required;
-using mainwindow::sameFile;
 
 namespace {
 
@@ -24,19 +20,11 @@ QString sizeText(float mb) { return Variant::single(mb).toString(); }
 
 }  // namespace
 
-const QString& frmMAIN::ownCopy() const
+WorkingCopy& frmMAIN::ownCopy()
 {
-    if (ownWorkingCopy_.isEmpty())
+    if (!workingCopy_)
         throw VbError(vberr::ObjectNotSet);
-    return ownWorkingCopy_;
-}
-
-Connection& frmMAIN::ownConnection() const
-{
-    Connection& c = required(session_->cnnX);
-    if (!sameFile(c.path(), ownCopy()))
-        throw VbError(vberr::ObjectNotSet);
-    return c;
+    return *workingCopy_;
 }
 
 void frmMAIN::mnuSPEICHERN_Click() { save(); }
@@ -53,10 +41,10 @@ bool frmMAIN::save()
     };
 
     float size = 0;
-    if (!scope.step([&] { size = WorkingCopy::sizeMB(ownCopy()); }))
+    if (!scope.step([&] { size = WorkingCopy::sizeMB(ownCopy().path()); }))
         return leave();
     // A session without a working copy of its own has nothing to save: the box said so.
-    if (ownWorkingCopy_.isEmpty())
+    if (!workingCopy_)
         return leave();
     if (size > 10) {
         const QString text = s.SPRACHE == 1
@@ -72,7 +60,7 @@ bool frmMAIN::save()
         return leave();
     bool copied = false;
     if (!scope.step([&] {
-            WorkingCopy::saveBack(ownConnection(), projectDatabase());
+            ownCopy().saveBack(projectDatabase());
             copied = true;
         }))
         return leave();
@@ -90,7 +78,7 @@ void frmMAIN::mnuKOMPRIMIEREN_Click()
     const QString title = mnuKOMPRIMIEREN->text();
     ErrorScope scope = errorScope(title);
 
-    QString source;
+    WorkingCopy* copy = nullptr;
     QString temp;
     float before = 0;
     float after = 0;
@@ -98,36 +86,33 @@ void frmMAIN::mnuKOMPRIMIEREN_Click()
     bool replaced = false;
     // Only the session's own working copy is compacted and reopened; without one the box says so.
     scope.step([&] {
-        source = ownCopy();
-        temp = WorkingCopy::compactTempPath(source);
+        copy = &ownCopy();
+        temp = WorkingCopy::compactTempPath(copy->path());
     });
-    if (source.isEmpty())
+    if (!copy)
         return;
     // Steps 1 to 9; Cancel in any of them goes on with the reopening of cnnX.
     [&] {
         if (!scope.step([] { MousePointer::set(MousePointer::Hourglass); }))
             return;
-        if (!scope.step([&] { before = WorkingCopy::sizeMB(source); }))
+        if (!scope.step([&] { before = WorkingCopy::sizeMB(copy->path()); }))
+            return;
+        if (!scope.step([&] { copy->close(); }))
             return;
         if (!scope.step([&] {
-                if (s.cnnX)
-                    s.cnnX->close();
-            }))
-            return;
-        if (!scope.step([&] {
-                WorkingCopy::compactInto(source, temp);
+                copy->compactInto(temp);
                 compacted = true;
             }))
             return;
         // The working copy is replaced only by a finished compaction.
         if (compacted && !scope.step([&] {
-                WorkingCopy::replaceWith(temp, source);
+                copy->replaceWith(temp);
                 replaced = true;
             }))
             return;
         float gain = 0;
         if (!scope.step([&] {
-                after = WorkingCopy::sizeMB(source);
+                after = WorkingCopy::sizeMB(copy->path());
                 // No gain from a size of 0.
                 if (before > 0)
                     gain = static_cast<float>(roundHalfEven(static_cast<double>((before - after) * 100.0f / before), 1));
@@ -145,7 +130,7 @@ void frmMAIN::mnuKOMPRIMIEREN_Click()
     }();
 
     ErrorScope reopen = errorScope(title);
-    reopen.step([&] { s.cnnX = std::make_shared<Connection>(Connection::connectionText(source)); });
+    reopen.step([&] { s.cnnX = copy->open(); });
     MousePointer::set(MousePointer::Default);
 }
 

@@ -11,9 +11,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/StatusBar.h"
 #include "session/Session.h"
-#include "shell/WorkingCopy.h"
 #include "shell/mdiAUTOSTART.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,9 +26,19 @@
 namespace velm {
 
 using mainwindow::required;
-using mainwindow::sameFile;
 
 namespace {
+
+// Two paths name the same file (the working copy's marker against the project database).
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
 
 // Recognised only in builds with the development option, so a normal build always needs the ADMIN row.
 bool isDevelopmentFolder(const QString& programFolder)
@@ -214,23 +225,24 @@ frmMAIN::StartStep frmMAIN::chooseWorkingCopy(ErrorScope& scope, bool& kept)
 {
     Session& s = *session_;
     const QString source = projectDatabase();
-    QString workingCopy;
+    std::optional<WorkingCopy> found;
     if (!scope.step([&] {
             s.makeUserFolder();
-            workingCopy = s.XMDBPFAD();
+            found.emplace(s.XMDBPFAD());
         }))
         return StartStep::Leave;
+    WorkingCopy& copy = *found;
     bool exists = true;  // a failed existence test counts as an existing copy
-    if (!scope.step([&] { exists = FileOps::fileExists(workingCopy); }))
+    if (!scope.step([&] { exists = FileOps::fileExists(copy.path()); }))
         return StartStep::Leave;
     bool make = !exists;
     if (exists) {
         QString origin;
-        if (!scope.step([&] { origin = WorkingCopy::origin(workingCopy); }))
+        if (!scope.step([&] { origin = copy.origin(); }))
             return StartStep::Leave;
         // Only a copy the engine finds sound is offered: the unsynced copy made at start can be torn by a power cut.
         bool intact = false;
-        if (sameFile(origin, source) && !scope.step([&] { intact = WorkingCopy::isIntact(workingCopy); }))
+        if (sameFile(origin, source) && !scope.step([&] { intact = copy.isIntact(); }))
             return StartStep::Leave;
         if (intact) {
             const QString question = s.SPRACHE == 1
@@ -246,7 +258,7 @@ frmMAIN::StartStep frmMAIN::chooseWorkingCopy(ErrorScope& scope, bool& kept)
             // A copy that stays where it is, untouched, leaves the session without one of its own.
             bool setAside = false;
             scope.step([&] {
-                WorkingCopy::setAside(workingCopy);
+                copy.setAside();
                 setAside = true;
             });
             if (!setAside)
@@ -256,12 +268,12 @@ frmMAIN::StartStep frmMAIN::chooseWorkingCopy(ErrorScope& scope, bool& kept)
     }
     if (make) {
         if (!scope.step([&] {
-                WorkingCopy::make(source, workingCopy);
-                ownWorkingCopy_ = workingCopy;
+                copy.make(source);
+                workingCopy_ = std::move(copy);
             }))
             return StartStep::Leave;
     } else if (kept) {
-        ownWorkingCopy_ = workingCopy;
+        workingCopy_ = std::move(copy);
     }
     return StartStep::Next;
 }
@@ -270,9 +282,9 @@ frmMAIN::StartStep frmMAIN::openWorkingCopy(ErrorScope& scope, bool kept)
 {
     BOAENDERUNG = 0;
     if (!scope.step([&] {
-            if (ownWorkingCopy_.isEmpty())
+            if (!workingCopy_)
                 throw VbError(vberr::FileNotFound);
-            session_->cnnX = std::make_shared<Connection>(Connection::connectionText(ownWorkingCopy_));
+            session_->cnnX = workingCopy_->open();
         }))
         return StartStep::Leave;
     // The kept copy holds work that has not reached the project folder yet.

@@ -4,10 +4,6 @@
 #include "platform/core/VbError.h"
 #include "platform/db/Connection.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
-
 #include <memory>
 
 namespace velm::mainwindow {
@@ -18,17 +14,6 @@ inline Connection& required(const std::shared_ptr<Connection>& c)
     if (!c)
         throw VbError(vberr::ObjectNotSet);
     return *c;
-}
-
-// Two paths name the same file (the working copy's marker against the project database).
-inline bool sameFile(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 // Marks a command as running for as long as it is in scope.
