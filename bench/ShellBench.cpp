@@ -1,6 +1,6 @@
 // The shell's file work and start-up, each beside its bare baseline in the same run:
 // - the working copy of a 50 MB project database made at start (WorkingCopy::make) and saved
-//   back (WorkingCopy::saveBack on an open connection), beside copying the same file with
+//   back (WorkingCopy::saveBack through its open connection), beside copying the same file with
 //   /bin/cp, run as a process;
 // - the start of VELM to its shown main window on a demo installation, and its Quit, beside a
 //   bare Qt program that shows a QMainWindow with a QMdiArea; both as whole processes, and
@@ -66,9 +66,9 @@ void BM_Shell_WorkingCopy_Make50MB(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (QFile::exists(b.workingCopy))
-            velm::WorkingCopy::remove(b.workingCopy);
+            velm::WorkingCopy(b.workingCopy).remove();
         state.ResumeTiming();
-        velm::WorkingCopy::make(b.project, b.workingCopy);
+        velm::WorkingCopy(b.workingCopy).make(b.project);
     }
     reportSize(state, b.workingCopy);
 }
@@ -92,11 +92,12 @@ BENCHMARK(BM_Shell_Bare_CpIn50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Shell_WorkingCopy_SaveBack50MB(benchmark::State& state)
 {
     BigProject& b = big();
+    velm::WorkingCopy copy(b.workingCopy);
     if (!QFile::exists(b.workingCopy))
-        velm::WorkingCopy::make(b.project, b.workingCopy);
-    velm::Connection cnnX(b.workingCopy);
+        copy.make(b.project);
+    copy.open();
     for (auto _ : state)
-        velm::WorkingCopy::saveBack(cnnX, b.project);
+        copy.saveBack(b.project);
     reportSize(state, b.project);
 }
 BENCHMARK(BM_Shell_WorkingCopy_SaveBack50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -105,7 +106,7 @@ void BM_Shell_Bare_CpBack50MB(benchmark::State& state)
 {
     BigProject& b = big();
     if (!QFile::exists(b.workingCopy))
-        velm::WorkingCopy::make(b.project, b.workingCopy);
+        velm::WorkingCopy(b.workingCopy).make(b.project);
     for (auto _ : state)
         cp(b.workingCopy, b.project);
     reportSize(state, b.project);
@@ -117,7 +118,7 @@ void BM_Shell_Bare_CpBackSynced50MB(benchmark::State& state)
 {
     BigProject& b = big();
     if (!QFile::exists(b.workingCopy))
-        velm::WorkingCopy::make(b.project, b.workingCopy);
+        velm::WorkingCopy(b.workingCopy).make(b.project);
     for (auto _ : state) {
         cp(b.workingCopy, b.project);
         if (QProcess::execute(QStringLiteral("/bin/sync"), {b.project}) != 0)

@@ -19,16 +19,27 @@ QString Session::DATENBANKPFAD() const { return Settings::databaseFolder(); }
 
 void Session::setDATENBANKPFAD(const QString& folder) { Settings::setDatabaseFolder(folder); }
 
+namespace {
+
+QString usersFolder(const QString& programFolder) { return FileOps::parentFolder(programFolder) + QStringLiteral("/BENUTZER"); }
+
+}  // namespace
+
 QString Session::XMDBPFAD() const
 {
-    const QString a = FileOps::parentFolder(programFolder) + QStringLiteral("/BENUTZER");
+    return usersFolder(programFolder) + QLatin1Char('/') + BENUTZER() + QLatin1Char('/') + programTitle()
+        + QStringLiteral(".mdb");
+}
+
+void Session::makeUserFolder()
+{
+    const QString a = usersFolder(programFolder);
     // The folder of all users' folders is shared; each user's own folder is private.
     if (!FileOps::folderExists(a))
         FileOps::createFolder(a);
     const QString b = a + QLatin1Char('/') + BENUTZER();
     if (!FileOps::folderExists(b))
         FileOps::createFolder(b, true);
-    return b + QLatin1Char('/') + programTitle() + QStringLiteral(".mdb");
 }
 
 void Session::setProgress(int value) const

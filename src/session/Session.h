@@ -33,8 +33,11 @@ public:
     // Family database folder from the settings store (empty when not set).
     QString DATENBANKPFAD() const;
     void setDATENBANKPFAD(const QString& folder);
-    // Path of the per-user working copy; creates its two folders when missing.
+    // Path of the per-user working copy (its folders: makeUserFolder()).
     QString XMDBPFAD() const;
+    // Creates the folders of the working copy when missing: the folder of all users' folders
+    // (shared) and this user's own (private). Start-up does it once, before it needs the copy.
+    void makeUserFolder();
     // Always False; nothing reads it.
     bool EBOINF() const { return false; }
 

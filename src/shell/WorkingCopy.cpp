@@ -1,19 +1,12 @@
 #include "shell/WorkingCopy.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionCore.h"
 #include "platform/core/FileOps.h"
-#include "platform/db/JetCollation.h"
 #include "platform/core/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -23,58 +16,19 @@ namespace {
 
 QString absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-QString journalOf(const QString& database) { return database + QStringLiteral("-journal"); }
+QString journalOf(const QString& database) { return Connection::journalPath(database); }
 
-VbError databaseError(const QString& path, const QString& what, sqlite3* db, int rc)
+QString markerOf(const QString& workingCopy) { return workingCopy + QStringLiteral(".projekt"); }
+
+QString originOf(const QString& workingCopy)
 {
-    const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return VbError(vberr::DatabaseError,
-                   QStringLiteral("Datenbank \"%1\": %2 (%3).").arg(QDir::toNativeSeparators(path), what, msg));
-}
-
-// A database handle of our own, closed when the scope ends.
-class Handle {
-public:
-    Handle() = default;
-    ~Handle() { sqlite3_close_v2(db_); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    // Opens an existing file (never creates one); the engine's result code.
-    int open(const QString& path)
-    {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, 30000);
-        }
-        return rc;
-    }
-    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-    sqlite3* get() const { return db_; }
-    void close()
-    {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-// A database file with a rollback journal beside it was left in the middle of a write. The
-// engine puts such a file back as it was before that write when it next opens it, and would
-// just as well apply the journal to another file that takes the name. Opens the file once, so
-// that the journal is played back and goes; true when no journal is left.
-bool settle(const QString& database)
-{
-    if (!QFileInfo::exists(journalOf(database)))
-        return true;
-    if (QFileInfo(database).size() > 0) {
-        Handle h;
-        if (h.open(database) == SQLITE_OK)
-            h.exec("SELECT count(*) FROM sqlite_master");
-    }
-    return !QFileInfo::exists(journalOf(database));
+    QFile f(markerOf(workingCopy));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString line = QString::fromUtf8(f.readLine(64 * 1024));
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
 }
 
 void removeQuietly(const QString& database)
@@ -100,7 +54,7 @@ QString fileNamePart(const QString& name)
 
 void writeMarker(const QString& workingCopy, const QString& projectDatabase)
 {
-    const QString marker = WorkingCopy::markerPath(workingCopy);
+    const QString marker = markerOf(workingCopy);
     const QString temp = marker + QStringLiteral(".new");
     QFile f(temp);
     const QByteArray line = projectDatabase.toUtf8() + '\n';
@@ -117,76 +71,14 @@ void writeMarker(const QString& workingCopy, const QString& projectDatabase)
 // Removes a working copy's marker; 75 when one stays.
 void removeMarker(const QString& workingCopy)
 {
-    const QString marker = WorkingCopy::markerPath(workingCopy);
+    const QString marker = markerOf(workingCopy);
     if (!QFile::remove(marker) && QFileInfo::exists(marker))
         throw VbError(vberr::PathFileAccess);
 }
 
-// Keeps the project database's permissions for the file that replaces it.
-void takePermissions(const QString& from, const QString& to)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(from).constData(), &st) == 0
-        && ::chmod(QFile::encodeName(to).constData(), st.st_mode & 07777) != 0)
-        throw VbError(vberr::PermissionDenied);
-}
-
-// A complete, consistent copy of the database open on `cnnX`, in a new file beside `besideOf`,
-// on the disk; returns its path.
-QString snapshot(Connection& cnnX, const QString& besideOf)
-{
-    sqlite3* db = cnnX.core()->require();
-    if (cnnX.transactionDepth() > 0 || !sqlite3_get_autocommit(db))
-        throw VbError(vberr::DatabaseError,
-                      QStringLiteral("Datenbank \"%1\": Sicherung während einer offenen Transaktion nicht möglich.")
-                          .arg(QDir::toNativeSeparators(cnnX.path())));
-    // The engine's backup writes a consistent copy whatever the journal mode. The new file
-    // needs no journal and no syncs of the engine's: it has no name anyone opens until it is
-    // complete and on the disk (one sync of our own). Its pages are handed to the disk in
-    // pieces as they are written, so that the final sync waits for little.
-    const QString temp = FileOps::createTemporary(besideOf);
-    try {
-        Handle dest;
-        int rc = dest.open(temp);
-        if (rc == SQLITE_OK)
-            rc = dest.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;");
-        const int fd = ::open(QFile::encodeName(temp).constData(), O_RDONLY | O_CLOEXEC);
-        if (rc == SQLITE_OK) {
-            sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", db, "main");
-            if (!b) {
-                rc = sqlite3_errcode(dest.get());
-            } else {
-                constexpr int piece = 2048;  // pages per step: 8 MB of 4 KB pages
-                off_t written = 0;
-                do {
-                    rc = sqlite3_backup_step(b, piece);
-                    if (fd >= 0) {
-                        struct stat st {};
-                        if (::fstat(fd, &st) == 0 && st.st_size > written) {
-                            ::sync_file_range(fd, written, st.st_size - written, SYNC_FILE_RANGE_WRITE);
-                            written = st.st_size;
-                        }
-                    }
-                } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-                const int finish = sqlite3_backup_finish(b);
-                rc = rc == SQLITE_DONE ? finish : rc;
-            }
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (rc != SQLITE_OK)
-            throw databaseError(cnnX.path(), QStringLiteral("Sicherung fehlgeschlagen"), dest.get(), rc);
-        dest.close();
-        takePermissions(besideOf, temp);
-        FileOps::syncFile(temp);
-    } catch (...) {
-        removeQuietly(temp);
-        throw;
-    }
-    return temp;
-}
-
 }  // namespace
+
+WorkingCopy::WorkingCopy(QString path) : path_(std::move(path)) {}
 
 float WorkingCopy::sizeMB(const QString& path)
 {
@@ -199,60 +91,61 @@ float WorkingCopy::sizeMB(const QString& path)
     return float(tenths) / 10.0f;
 }
 
-QString WorkingCopy::markerPath(const QString& workingCopy) { return workingCopy + QStringLiteral(".projekt"); }
+QString WorkingCopy::markerPath() const { return markerOf(path_); }
 
-QString WorkingCopy::origin(const QString& workingCopy)
+QString WorkingCopy::origin() const { return originOf(path_); }
+
+bool WorkingCopy::isIntact() const
 {
-    QFile f(markerPath(workingCopy));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString line = QString::fromUtf8(f.readLine(64 * 1024));
-    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    return line;
+    try {
+        Connection c(Connection::connectionText(path_));
+        return c.passesQuickCheck();
+    } catch (const VbError&) {
+        return false;
+    }
 }
 
-void WorkingCopy::make(const QString& projectDatabase, const QString& workingCopy)
+void WorkingCopy::make(const QString& projectDatabase)
 {
     // A project database left in the middle of a write is put right before it is copied.
-    settle(projectDatabase);
+    Connection::playBackJournal(projectDatabase);
     // The old working copy is given up: a journal of it must not be applied to the new one.
-    if (!settle(workingCopy) && QFileInfo(projectDatabase).isFile())
-        QFile::remove(journalOf(workingCopy));
+    if (!Connection::playBackJournal(path_) && QFileInfo(projectDatabase).isFile())
+        QFile::remove(journalOf(path_));
     // The old marker goes before the copy is written, so that no marker ever names a copy
     // made from another project, should the program end before the new marker is written.
     // A copy left without a marker is put aside at the next start, never offered.
-    const QString oldOrigin = QFileInfo(workingCopy).isFile() ? origin(workingCopy) : QString();
-    removeMarker(workingCopy);
+    const QString oldOrigin = QFileInfo(path_).isFile() ? origin() : QString();
+    removeMarker(path_);
     try {
         // The copy need not reach the disk before it is used: until the first change is
         // written (and the engine syncs the file) the project database holds the same.
-        FileOps::copyFile(projectDatabase, workingCopy, true, false);
+        FileOps::copyFile(projectDatabase, path_, true, false);
     } catch (...) {
         // A failed copy leaves the old copy as it was: it gets its marker back.
-        if (!oldOrigin.isEmpty() && QFileInfo(workingCopy).isFile()) {
+        if (!oldOrigin.isEmpty() && QFileInfo(path_).isFile()) {
             try {
-                writeMarker(workingCopy, oldOrigin);
+                writeMarker(path_, oldOrigin);
             } catch (...) {
             }
         }
         throw;
     }
-    writeMarker(workingCopy, absolute(projectDatabase));
+    writeMarker(path_, absolute(projectDatabase));
 }
 
-QString WorkingCopy::setAside(const QString& workingCopy)
+QString WorkingCopy::setAside() const
 {
-    if (!FileOps::fileExists(workingCopy))
+    if (!FileOps::fileExists(path_))
         throw VbError(vberr::FileNotFound);
-    const QString from = origin(workingCopy);
+    const QString from = origin();
     const QString project = from.isEmpty() ? QString() : FileOps::fileName(FileOps::parentFolder(from));
-    const QString folder = FileOps::parentFolder(absolute(workingCopy));
-    const QString name = FileOps::fileName(workingCopy);
-    const QString base = FileOps::baseName(workingCopy) + QLatin1Char('_') + fileNamePart(project);
-    const QString extension = name.mid(FileOps::baseName(workingCopy).size());
+    const QString folder = FileOps::parentFolder(absolute(path_));
+    const QString name = FileOps::fileName(path_);
+    const QString base = FileOps::baseName(path_) + QLatin1Char('_') + fileNamePart(project);
+    const QString extension = name.mid(FileOps::baseName(path_).size());
     auto taken = [](const QString& p) {
-        return QFileInfo::exists(p) || QFileInfo(p).isSymLink() || QFileInfo::exists(markerPath(p))
+        return QFileInfo::exists(p) || QFileInfo(p).isSymLink() || QFileInfo::exists(markerOf(p))
             || QFileInfo::exists(journalOf(p));
     };
     QString target;
@@ -266,25 +159,39 @@ QString WorkingCopy::setAside(const QString& workingCopy)
         throw VbError(vberr::FileAlreadyExists);
 
     // The copy goes aside whole: put right first, or with its journal when that failed.
-    const bool settled = settle(workingCopy);
-    FileOps::moveFile(workingCopy, target);
+    const bool settled = Connection::playBackJournal(path_);
+    FileOps::moveFile(path_, target);
     if (!settled)
-        QFile::rename(journalOf(workingCopy), journalOf(target));
-    if (QFileInfo::exists(markerPath(workingCopy))) {
+        QFile::rename(journalOf(path_), journalOf(target));
+    if (QFileInfo::exists(markerPath())) {
         try {
-            FileOps::moveFile(markerPath(workingCopy), markerPath(target));
+            FileOps::moveFile(markerPath(), markerOf(target));
         } catch (...) {
-            QFile::rename(target, workingCopy);
+            QFile::rename(target, path_);
             if (!settled)
-                QFile::rename(journalOf(target), journalOf(workingCopy));
+                QFile::rename(journalOf(target), journalOf(path_));
             throw;
         }
     }
     return target;
 }
 
-void WorkingCopy::saveBack(Connection& cnnX, const QString& projectDatabase)
+std::shared_ptr<Connection> WorkingCopy::open()
 {
+    cnnX_ = std::make_shared<Connection>(Connection::connectionText(path_));
+    return cnnX_;
+}
+
+void WorkingCopy::close()
+{
+    if (cnnX_)
+        cnnX_->close();
+}
+
+void WorkingCopy::saveBack(const QString& projectDatabase) const
+{
+    if (!cnnX_ || !cnnX_->isOpen())
+        throw VbError(vberr::ObjectNotSet);
     const QString target = absolute(projectDatabase);
     const QFileInfo dst(target);
     if (!QFileInfo(dst.absolutePath()).isDir())
@@ -294,19 +201,27 @@ void WorkingCopy::saveBack(Connection& cnnX, const QString& projectDatabase)
 
     QString temp;
     try {
-        temp = snapshot(cnnX, target);
-        FileOps::checkFault(FileOp::Copy, {cnnX.path(), target});
+        temp = FileOps::createTemporary(target);
+        cnnX_->backupTo(temp);
+        // The new file keeps the project database's permissions.
+        FileOps::copyPermissions(target, temp);
+        FileOps::checkFault(FileOp::Copy, {cnnX_->path(), target});
 
         // While the new file takes the name, no one writes the old one: another program in
         // the middle of a write is waited for, and a journal left by a broken write is played
         // back first, so that it can never be applied to the new file.
-        Handle lock;
-        if (dst.exists() && dst.size() > 0 && lock.open(target) == SQLITE_OK) {
-            const int rc = lock.exec("BEGIN EXCLUSIVE");
-            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || (rc & 0xff) == SQLITE_READONLY)
+        Connection lock;
+        if (dst.exists() && dst.size() > 0) {
+            switch (lock.holdExclusive(target)) {
+            case Connection::Hold::InUse:
                 throw VbError(vberr::PermissionDenied);
-            if (rc != SQLITE_OK)  // not a database (any more): its journal belongs to nothing
+            case Connection::Hold::NoDatabase:  // not a database (any more): its journal belongs to nothing
                 QFile::remove(journalOf(target));
+                break;
+            case Connection::Hold::Held:
+            case Connection::Hold::NotOpened:
+                break;
+            }
         }
         FileOps::renameOver(temp, target);
     } catch (...) {
@@ -324,76 +239,51 @@ QString WorkingCopy::compactTempPath(const QString& workingCopy)
     return (at < 0 ? workingCopy : workingCopy.left(at)) + QStringLiteral("TEMP.mdb");
 }
 
-void WorkingCopy::compactInto(const QString& source, const QString& temp)
+void WorkingCopy::compactInto(const QString& temp) const
 {
-    if (absolute(source) == absolute(temp))
+    if (absolute(path_) == absolute(temp))
         throw VbError(vberr::InvalidProcedureCall);
     // A temporary file left by a broken compaction would make every compaction fail.
     if (FileOps::fileExists(temp))
         FileOps::deleteFile(temp, true);
     QFile::remove(journalOf(temp));
-    FileOps::checkFault(FileOp::Copy, {source, temp});
-    if (!FileOps::fileExists(source))
+    FileOps::checkFault(FileOp::Copy, {path_, temp});
+    if (!FileOps::fileExists(path_))
         throw VbError(vberr::FileNotFound);
     if (!FileOps::folderExists(FileOps::parentFolder(absolute(temp))))
         throw VbError(vberr::PathNotFound);
-
-    Handle db;
-    int rc = db.open(source);
-    if (rc == SQLITE_OK) {
-        JetCollation::install(db.get());  // the indexes of text columns are rebuilt with it
-        sqlite3_stmt* s = nullptr;
-        rc = sqlite3_prepare_v2(db.get(), "VACUUM INTO ?", -1, &s, nullptr);
-        if (rc == SQLITE_OK) {
-            const QByteArray into = QFile::encodeName(absolute(temp));
-            sqlite3_bind_text(s, 1, into.constData(), int(into.size()), SQLITE_TRANSIENT);
-            rc = sqlite3_step(s);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        }
-        sqlite3_finalize(s);
-    }
-    if (rc != SQLITE_OK) {
-        const VbError e = databaseError(source, QStringLiteral("Komprimieren fehlgeschlagen"), db.get(), rc);
+    try {
+        Connection::compactInto(path_, temp);
+    } catch (...) {
         removeQuietly(temp);
-        throw e;
+        throw;
     }
 }
 
-void WorkingCopy::replaceWith(const QString& temp, const QString& target)
+void WorkingCopy::replaceWith(const QString& temp) const
 {
-    FileOps::checkFault(FileOp::Move, {temp, target});
+    FileOps::checkFault(FileOp::Move, {temp, path_});
     if (!FileOps::fileExists(temp))
         throw VbError(vberr::FileNotFound);
-    if (!settle(target))
+    if (!Connection::playBackJournal(path_))
         throw VbError(vberr::PermissionDenied);
-    FileOps::renameOver(temp, target);
+    FileOps::renameOver(temp, path_);
 }
 
-void WorkingCopy::remove(const QString& workingCopy)
+void WorkingCopy::remove() const
 {
     // What would refuse the deletion is found out first: a copy that stays keeps its marker.
-    FileOps::checkFault(FileOp::Delete, {workingCopy});
-    const QFileInfo fi(workingCopy);
+    FileOps::checkFault(FileOp::Delete, {path_});
+    const QFileInfo fi(path_);
     if (!fi.exists() || fi.isDir())
         throw VbError(vberr::FileNotFound);
-    if (!FileOps::mayWrite(workingCopy))
+    if (!FileOps::mayWrite(path_))
         throw VbError(vberr::PermissionDenied);
     // The marker goes first: a marker left without its copy could name the next one.
-    removeMarker(workingCopy);
-    if (!QFile::remove(workingCopy))
+    removeMarker(path_);
+    if (!QFile::remove(path_))
         throw VbError(vberr::PermissionDenied);
-    QFile::remove(journalOf(workingCopy));
-}
-
-bool WorkingCopy::isIntact(const QString& workingCopy)
-{
-    try {
-        Connection c(Connection::connectionText(workingCopy));
-        return c.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
-    } catch (const VbError&) {
-        return false;
-    }
+    QFile::remove(journalOf(path_));
 }
 
 }  // namespace velm

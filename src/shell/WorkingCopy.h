@@ -1,15 +1,18 @@
 #pragma once
-// File-level operations on the per-user working copy and the project database: making the
-// copy at start, recognising a copy left by another project, saving it back, compacting it
-// and removing it at the end. Every failure throws VbError (53, 58, 70, 75, 76 as FileOps
-// reports them, or the database errors); no boxes are shown here.
+// The per-user working copy of the project database: its path, the marker file beside it that
+// names the project it was made from, and the connection cnnX on it. It makes the copy at
+// start, recognises a copy left by another project, saves it back, compacts it and removes it
+// at the end. Every failure throws VbError (53, 58, 70, 75, 76 as FileOps reports them, 91
+// without an open cnnX, or the database errors); no boxes are shown here.
 //
 // Every step goes through FileOps' fault checks, so tests can make it fail:
 // make -> Copy {project database, working copy}; saveBack -> Copy {working copy, project
-// database}; compactInto -> Copy {source, temp}; replaceWith -> Move {temp, target};
-// remove -> Delete {working copy}.
+// database}; compactInto -> Copy {working copy, temp}; replaceWith -> Move {temp, working
+// copy}; remove -> Delete {working copy}.
 
 #include <QString>
+
+#include <memory>
 
 namespace velm {
 
@@ -17,41 +20,55 @@ class Connection;
 
 class WorkingCopy {
 public:
-    // Size of a file in MB of 10^6 bytes, rounded to one decimal (halves to even), single precision.
-    static float sizeMB(const QString& path);
-    // The project database the working copy at `workingCopy` was made from, as its marker file
-    // beside it names it (absolute path); empty when there is no marker.
-    static QString origin(const QString& workingCopy);
-    // The marker file of a working copy: "<working copy>.projekt".
-    static QString markerPath(const QString& workingCopy);
+    // The working copy at `path`; nothing is asked of the disk.
+    explicit WorkingCopy(QString path);
+
+    const QString& path() const { return path_; }
+    // The marker file: "<working copy>.projekt".
+    QString markerPath() const;
+    // The project database the copy was made from, as its marker names it (absolute path);
+    // empty when there is no marker.
+    QString origin() const;
+    // True when the file is a database the engine finds sound (its quick check, on a
+    // connection of its own); false for a missing, unreadable, torn or foreign file.
+    bool isIntact() const;
+
     // Copies the project database over the working copy (file copy; a failed copy leaves the
     // target as it was) and writes the marker naming `projectDatabase`. The old marker goes
     // before the copy is written; a failed copy gives an old copy its marker back, and a marker
     // without a copy is gone.
-    static void make(const QString& projectDatabase, const QString& workingCopy);
+    void make(const QString& projectDatabase);
     // A working copy made from another project: renames it (and its marker) aside, beside it,
     // under a name that carries that project's name and never replaces another file; returns
     // the new path.
-    static QString setAside(const QString& workingCopy);
-    // Save: a consistent copy of the database open on `cnnX` into a temporary file in the
-    // project database's folder (the engine's backup), on the disk, then one rename over the
-    // project database. A project database the user may not write is refused (70), as a plain
-    // copy would be.
-    static void saveBack(Connection& cnnX, const QString& projectDatabase);
+    QString setAside() const;
+
+    // A new connection on the copy: cnnX from now on.
+    std::shared_ptr<Connection> open();
+    // Closes cnnX (before the file is compacted).
+    void close();
+    // Save: a consistent copy of the database through cnnX into a temporary file in the
+    // project database's folder, on the disk, then one rename over the project database. A
+    // project database the user may not write is refused (70), as a plain copy would be.
+    void saveBack(const QString& projectDatabase) const;
+    // Compaction step 1: removes a stale `temp`, then compacts the (closed) working copy into
+    // `temp`. The working copy is unchanged.
+    void compactInto(const QString& temp) const;
+    // Compaction step 2: replaces the working copy by `temp` in one rename (refuses when temp is
+    // missing, so a failed step 1 leaves the working copy as it was).
+    void replaceWith(const QString& temp) const;
+    // Deletes the marker, then the copy; a copy that cannot be deleted keeps both (a read-only
+    // file is not forced: 70).
+    void remove() const;
+
+    // Size of a file in MB of 10^6 bytes, rounded to one decimal (halves to even), single precision.
+    static float sizeMB(const QString& path);
     // Compaction temporary file: the path up to the first ".mdb" (any case) + "TEMP.mdb".
     static QString compactTempPath(const QString& workingCopy);
-    // Compaction step 1: removes a stale `temp`, then compacts the (closed) database file
-    // `source` into `temp` (SQLite VACUUM INTO on a connection of its own). `source` is unchanged.
-    static void compactInto(const QString& source, const QString& temp);
-    // Compaction step 2: replaces `target` by `temp` in one rename (refuses when temp is missing,
-    // so a failed step 1 leaves the working copy as it was).
-    static void replaceWith(const QString& temp, const QString& target);
-    // Deletes the working copy's marker, then the copy; a copy that cannot be deleted keeps
-    // both (a read-only file is not forced: 70).
-    static void remove(const QString& workingCopy);
-    // True when the file is a database the engine finds sound (its quick check, on a
-    // connection of its own); false for a missing, unreadable, torn or foreign file.
-    static bool isIntact(const QString& workingCopy);
+
+private:
+    QString path_;
+    std::shared_ptr<Connection> cnnX_;
 };
 
 }  // namespace velm

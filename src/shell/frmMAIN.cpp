@@ -1,44 +1,33 @@
 #include "shell/frmMAIN.h"
 
+#include "shell/frmMAIN_p.h"
 #include "platform/db/Connection.h"
-#include "platform/core/DoEvents.h"
 #include "platform/core/FileOps.h"
-#include "platform/core/LocaleInfo.h"
-#include "platform/core/MousePointer.h"
-#include "platform/core/ProcessStarter.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/StatusBar.h"
 #include "platform/draw/Surface.h"
-#include "platform/core/Twips.h"
 #include "platform/core/Variant.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
-#include "shell/WorkingCopy.h"
 #include "shell/frmINFO.h"
 #include "shell/mdiAUTOSTART.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QScreen>
-#include <QThread>
-#include <QTimer>
-#include <QWindow>
 #include <QVBoxLayout>
 
 #include <map>
 #include <optional>
 
 namespace velm {
+
+using mainwindow::BusyGuard;
+using mainwindow::required;
 
 namespace {
 
@@ -138,57 +127,6 @@ QMenu* newMenu(QWidget* parent, const char* name, const char* caption, int helpI
     setHelpId(m->menuAction(), helpId);
     return m;
 }
-
-// Two paths name the same file (the working copy's marker against the project database).
-bool sameFile(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
-bool isDevelopmentFolder(const QString& programFolder)
-{
-#ifdef VELM_DEVELOPMENT
-    return programFolder.contains(QLatin1String("SOURCE"), Qt::CaseInsensitive);
-#else
-    (void)programFolder;
-    return false;
-#endif
-}
-
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
-QString sizeText(float mb) { return Variant::single(mb).toString(); }
-
-Connection& required(const std::shared_ptr<Connection>& c)
-{
-    if (!c)
-        throw VbError(vberr::ObjectNotSet);
-    return *c;
-}
-
-// How soon an end from outside that had to wait is tried again.
-constexpr int kCloseRetryMs = 50;
-
-// Marks a command as running for as long as it is in scope.
-class BusyGuard {
-public:
-    explicit BusyGuard(int& counter) : counter_(counter) { ++counter_; }
-    ~BusyGuard() { --counter_; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    int& counter_;
-};
 
 }  // namespace
 
@@ -325,6 +263,11 @@ void frmMAIN::setEnglishTexts()
     }
 }
 
+ErrorScope frmMAIN::errorScope(const QString& title) const
+{
+    return ErrorScope(session_->prompter(), title, kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
+}
+
 QString frmMAIN::projectsFolderPanelText(const QString& projectsFolder)
 {
     // Folders are separated by "/" here; a path written with "\" is shortened by its own.
@@ -366,235 +309,6 @@ QString frmMAIN::launcherPath() const
     return FileOps::parentFolder(session_->programFolder) + QStringLiteral("/TERRAV");
 }
 
-bool frmMAIN::refuse(const QString& german, const QString& english)
-{
-    session_->prompter().message(session_->SPRACHE == 1 ? english : german, MsgButtons::Ok, MsgIcon::Exclamation,
-                                 Session::programTitle());
-    return false;
-}
-
-bool frmMAIN::MDIForm_Load()
-{
-    Session& s = *session_;
-    const QString title = Session::programTitle();
-    ErrorScope scope(s.prompter(), title, kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
-    // Cancel in an error box: start-up ends here and the window opens as it stands.
-    const auto leave = [&] {
-        if (!isVisible())
-            showMaximized();
-        return true;
-    };
-
-    // The warning beep of the desktop is left alone.
-
-    if (!scope.step([&] {
-            const LocaleInfo& locale = LocaleInfo::current();
-            s.SPRACHE = locale.sprache();
-            s.DEZIMALPUNKT = QString(locale.decimalSeparator());
-        }))
-        return leave();
-    if (!scope.step([&] {
-            if (s.SPRACHE == 1)
-                setEnglishTexts();
-        }))
-        return leave();
-
-    bool development = false;
-    if (!scope.step([&] { development = isDevelopmentFolder(s.programFolder); }))
-        return leave();
-    s.developmentMode = development;
-
-    const QString user = s.BENUTZER();
-    if (!development) {
-        if (!scope.step([&] {
-                cnnX_A = std::make_shared<Connection>(
-                    Connection::connectionText(s.DATENBANKPFAD() + QStringLiteral("/ZADRIK.mdb")));
-            }))
-            return leave();
-        if (!scope.step([&] {
-                s.cnnX_V = std::make_shared<Connection>(
-                    Connection::connectionText(s.DATENBANKPFAD() + QStringLiteral("/PELSAN.mdb")));
-            }))
-            return leave();
-
-        // A failed read counts as no row: the refusal follows.
-        Recordset admin;
-        bool found = false;
-        if (!scope.step([&] {
-                admin = required(cnnX_A).openRecordset(QStringLiteral("SELECT * FROM [ADMIN] WHERE [BENUTZER]=?"),
-                                                       {Variant::string(user)});
-                found = !admin.eof();
-            }))
-            return leave();
-        if (!found)
-            return refuse(QStringLiteral("Programm ") + title
-                              + QStringLiteral(" kann nur über das Rahmenprogramm ausgeführt werden!"),
-                          QStringLiteral("Program ") + title + QStringLiteral(" can used only via the frame program!"));
-
-        if (!scope.step([&] {
-                admin.moveFirst();
-                admin.setField(QStringLiteral("PROG"), Variant::string(title));
-                admin.update();
-            }))
-            return leave();
-        if (!scope.step([&] { s.PROJEKTSPFAD = admin.field(QStringLiteral("PROJEKTSPFAD")).toString(); }))
-            return leave();
-        if (!scope.step([&] { s.PROJEKT = admin.field(QStringLiteral("PROJEKT")).toString(); }))
-            return leave();
-        if (!scope.step([&] { s.BEARBEITER = admin.field(QStringLiteral("BEARBEITER")).toString(); }))
-            return leave();
-        admin.close();
-
-        // A failed existence test counts as a missing folder or template.
-        bool exists = false;
-        // The project is a folder of the projects folder: a name that leads elsewhere ("..",
-        // a path) names no project folder.
-        if (!scope.step([&] {
-                exists = isPlainName(s.PROJEKT)
-                    && FileOps::folderExists(s.PROJEKTSPFAD + QLatin1Char('/') + s.PROJEKT);
-            }))
-            return leave();
-        if (!exists)
-            return refuse(QStringLiteral("Projektsverzeichnis ") + s.PROJEKT + QStringLiteral(" existiert nicht!"),
-                          QStringLiteral("Project directory ") + s.PROJEKT + QStringLiteral(" dosn't exist!"));
-        exists = false;
-        if (!scope.step([&] {
-                exists = FileOps::fileExists(s.programFolder + QLatin1Char('/') + title + QStringLiteral(".mdb"));
-            }))
-            return leave();
-        if (!exists)
-            return refuse(QStringLiteral("Die leere Datenbank ") + title + QStringLiteral(".mdb existiert nicht!\n")
-                              + QStringLiteral("Terravents muß neu installiert werden!"),
-                          QStringLiteral("The empty database ") + title + QStringLiteral(".mdb dosn't exist!\n")
-                              + QStringLiteral("Terravent has to be installed again!"));
-    } else {
-        if (!scope.step([&] {
-                s.PROJEKTSPFAD = FileOps::parentFolder(s.programFolder);
-                s.PROJEKT = QStringLiteral("TE0000.00");
-                s.BEARBEITER = user;
-            }))
-            return leave();
-    }
-
-    if (!scope.step([&] {
-            stbMAIN->setText(1, projectsFolderPanelText(s.PROJEKTSPFAD));
-            stbMAIN->setToolTipText(1, s.PROJEKTSPFAD);
-        }))
-        return leave();
-    if (!scope.step([&] {
-            stbMAIN->setText(2, s.PROJEKT);
-            stbMAIN->setToolTipText(2, s.BEARBEITER);
-        }))
-        return leave();
-    if (!scope.step([&] {
-            stbMAIN->setText(4, title);
-            stbMAIN->setToolTipText(4, QStringLiteral("Velmorit"));
-        }))
-        return leave();
-
-    // The working copy. One that exists was left by a run that did not end normally: it is
-    // offered back only when it was made from this project; one of another project is put
-    // aside under that project's name and never copied over.
-    const QString source = projectDatabase();
-    QString workingCopy;
-    bool kept = false;
-    if (!scope.step([&] { workingCopy = s.XMDBPFAD(); }))
-        return leave();
-    bool exists = true;  // a failed existence test counts as an existing copy
-    if (!scope.step([&] { exists = FileOps::fileExists(workingCopy); }))
-        return leave();
-    bool make = !exists;
-    // Puts the copy aside; false when it stays where it is, untouched: the session then has
-    // no working copy of its own.
-    const auto putAside = [&] {
-        bool setAside = false;
-        scope.step([&] {
-            WorkingCopy::setAside(workingCopy);
-            setAside = true;
-        });
-        return setAside;
-    };
-    if (exists) {
-        QString origin;
-        if (!scope.step([&] { origin = WorkingCopy::origin(workingCopy); }))
-            return leave();
-        // This project's copy is offered only when the engine finds it sound: the copy made at
-        // start is not synced, so a power cut can tear it while its marker survives. A damaged
-        // one goes aside like another project's, and a fresh copy is made without the question.
-        bool intact = false;
-        if (sameFile(origin, source) && !scope.step([&] { intact = WorkingCopy::isIntact(workingCopy); }))
-            return leave();
-        if (intact) {
-            const QString question = s.SPRACHE == 1
-                ? QStringLiteral("Program was interuped during the execution!\n"
-                                 "Do you want to save the changes till the interuption?")
-                : QStringLiteral("Programm wurde während der Ausführung unterbrochen!\n"
-                                 "Soll die bis zum Abbruch vorhandenen Daten gepeichert werden?");
-            const MsgResult r = s.prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, title);
-            kept = r == MsgResult::Yes;
-            make = !kept;
-        } else {
-            make = putAside();
-            if (!make)
-                return leave();
-        }
-    }
-    if (make) {
-        if (!scope.step([&] {
-                WorkingCopy::make(source, workingCopy);
-                ownWorkingCopy_ = workingCopy;
-            }))
-            return leave();
-    } else if (kept) {
-        ownWorkingCopy_ = workingCopy;
-    }
-
-    BOAENDERUNG = 0;
-    if (!scope.step([&] {
-            if (ownWorkingCopy_.isEmpty())
-                throw VbError(vberr::FileNotFound);
-            s.cnnX = std::make_shared<Connection>(Connection::connectionText(ownWorkingCopy_));
-        }))
-        return leave();
-    // The kept copy holds work that has not reached the project folder yet.
-    if (kept)
-        BOAENDERUNG = -1;
-
-    if (!scope.step([&] { STATUSDATENSATZ(); }))
-        return leave();
-
-    if (!scope.step([&] { showWindows(); }))
-        return leave();
-    return true;
-}
-
-void frmMAIN::showWindows()
-{
-    Session& s = *session_;
-    // The window takes the screen's working area at once, so that the start window is laid
-    // out on the size the maximised window has (the platform confirms it later).
-    winId();  // the platform window, and with it the frame it puts around the window
-    if (QScreen* screen = this->screen())
-        resize(screen->availableGeometry().size().shrunkBy(windowHandle()->frameMargins()));
-    showMaximized();
-    for (QLayout* l : {layout(), centralWidget()->layout()})
-        if (l)
-            l->activate();
-    start_ = new mdiAUTOSTART(s);
-    startSub_ = mdiArea_->addSubWindow(start_);
-    // The start window stays for the whole session: only the shut-down closes it.
-    startSub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowMinMaxButtonsHint);
-    startSub_->installEventFilter(this);
-    // The area inside the MDI area's frame (its viewport, whose geometry follows later).
-    const QSize inner = mdiArea_->contentsRect().size();
-    start_->Form_Load(static_cast<int>(Twips::fromPixels(inner.width())),
-                      static_cast<int>(Twips::fromPixels(inner.height())));
-    doEvents();
-    startSub_->showMaximized();
-    s.pgbBERECHNEN = start_->pgbBERECHNEN;
-}
-
 bool frmMAIN::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == startSub_ && e->type() == QEvent::Close && !shutDown_) {
@@ -632,131 +346,6 @@ void frmMAIN::STATUSDATENSATZ()
     stbMAIN->setToolTipText(6, tip);
 }
 
-void frmMAIN::mnuSPEICHERN_Click() { save(); }
-
-const QString& frmMAIN::ownCopy() const
-{
-    if (ownWorkingCopy_.isEmpty())
-        throw VbError(vberr::ObjectNotSet);
-    return ownWorkingCopy_;
-}
-
-Connection& frmMAIN::ownConnection() const
-{
-    Connection& c = required(session_->cnnX);
-    if (!sameFile(c.path(), ownCopy()))
-        throw VbError(vberr::ObjectNotSet);
-    return c;
-}
-
-bool frmMAIN::save()
-{
-    const BusyGuard busy(busy_);
-    Session& s = *session_;
-    const QString title = mnuSPEICHERN->text();
-    const bool en = s.SPRACHE == 1;
-    ErrorScope scope(s.prompter(), title, kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
-    const auto leave = [] {
-        MousePointer::set(MousePointer::Default);
-        return false;
-    };
-
-    float size = 0;
-    if (!scope.step([&] { size = WorkingCopy::sizeMB(ownCopy()); }))
-        return leave();
-    // A session without a working copy of its own has nothing to save: the box said so.
-    if (ownWorkingCopy_.isEmpty())
-        return leave();
-    if (size > 10) {
-        const QString text = en ? QStringLiteral("Database reaches ") + sizeText(size) + QStringLiteral(" MB! \n")
-                                      + QStringLiteral("Do you want to compact the file?")
-                                : QStringLiteral("Datenbank hat ") + sizeText(size) + QStringLiteral(" MB erreicht! \n")
-                                      + QStringLiteral("Soll die Datei komprimiert werden?");
-        const MsgHelp help{s.programFolder + QLatin1Char('/') + Session::programTitle() + QStringLiteral(".HLP"), 34};
-        if (s.prompter().message(text, MsgButtons::YesNo, MsgIcon::Question, title, help) == MsgResult::Yes)
-            mnuKOMPRIMIEREN_Click();
-    }
-    if (!scope.step([] { MousePointer::set(MousePointer::Hourglass); }))
-        return leave();
-    bool copied = false;
-    if (!scope.step([&] {
-            WorkingCopy::saveBack(ownConnection(), projectDatabase());
-            copied = true;
-        }))
-        return leave();
-    // Only a copy that reached the project folder clears the flag.
-    if (copied)
-        BOAENDERUNG = 0;
-    MousePointer::set(MousePointer::Arrow);
-    return copied;
-}
-
-void frmMAIN::mnuKOMPRIMIEREN_Click()
-{
-    const BusyGuard busy(busy_);
-    Session& s = *session_;
-    const QString title = mnuKOMPRIMIEREN->text();
-    const bool en = s.SPRACHE == 1;
-    ErrorScope scope(s.prompter(), title, kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
-
-    QString source;
-    QString temp;
-    float before = 0;
-    float after = 0;
-    bool compacted = false;
-    bool replaced = false;
-    // Only the session's own working copy is compacted (and reopened): without one the box
-    // says so and nothing else happens.
-    scope.step([&] {
-        source = ownCopy();
-        temp = WorkingCopy::compactTempPath(source);
-    });
-    if (source.isEmpty())
-        return;
-    // Steps 1 to 9; Cancel in any of them goes on with the reopening of cnnX.
-    [&] {
-        if (!scope.step([] { MousePointer::set(MousePointer::Hourglass); }))
-            return;
-        if (!scope.step([&] { before = WorkingCopy::sizeMB(source); }))
-            return;
-        if (!scope.step([&] {
-                if (s.cnnX)
-                    s.cnnX->close();
-            }))
-            return;
-        if (!scope.step([&] {
-                WorkingCopy::compactInto(source, temp);
-                compacted = true;
-            }))
-            return;
-        // The working copy is replaced only by a finished compaction.
-        if (compacted && !scope.step([&] {
-                WorkingCopy::replaceWith(temp, source);
-                replaced = true;
-            }))
-            return;
-        float gain = 0;
-        if (!scope.step([&] {
-                after = WorkingCopy::sizeMB(source);
-                // No gain from a size of 0.
-                if (before > 0)
-                    gain = static_cast<float>(roundHalfEven(static_cast<double>((before - after) * 100.0f / before), 1));
-            }))
-            return;
-        // A compaction that did not happen is not reported as one; its error box said why.
-        if (replaced)
-            s.prompter().message(en ? QStringLiteral("Database was compact about ") + sizeText(gain)
-                                          + QStringLiteral(" % to ") + sizeText(after) + QStringLiteral(" MB!")
-                                    : QStringLiteral("Datenbank wurde um ") + sizeText(gain) + QStringLiteral(" % auf ")
-                                          + sizeText(after) + QStringLiteral(" MB komprimiert !"),
-                                 MsgButtons::Ok, MsgIcon::Information, title);
-    }();
-
-    ErrorScope reopen(s.prompter(), title, kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
-    reopen.step([&] { s.cnnX = std::make_shared<Connection>(Connection::connectionText(source)); });
-    MousePointer::set(MousePointer::Default);
-}
-
 void frmMAIN::mnuINFO_Click()
 {
     const BusyGuard busy(busy_);
@@ -771,156 +360,5 @@ void frmMAIN::mnuINFO_Click()
 void frmMAIN::mnuHILFE_Click() {}
 
 void frmMAIN::stbMAIN_PanelClick(int panel) { (void)panel; }
-
-void frmMAIN::closeFor(int reason)
-{
-    closeReason_ = reason;
-    close();
-    closeReason_ = 0;
-}
-
-void frmMAIN::mnuSCHLIESSEN_Click()
-{
-    BORAHMEN = -1;
-    closeFor(1);
-}
-
-void frmMAIN::mnuBEENDEN_Click()
-{
-    BORAHMEN = 0;
-    closeFor(1);
-}
-
-void frmMAIN::closeFromOutside(int reason)
-{
-    if (shutDown_)
-        return;
-    // Served inside a box's event loop, the shut-down would run in the middle of the command
-    // that shows it: the end waits until no command runs and no box is up.
-    if (busy_ > 0 || QApplication::activeModalWidget()) {
-        if (pendingCloseReason_ == 0) {
-            pendingCloseReason_ = reason;
-            QTimer::singleShot(kCloseRetryMs, this, [this] {
-                const int pending = pendingCloseReason_;
-                pendingCloseReason_ = 0;
-                closeFromOutside(pending);
-            });
-        }
-        return;
-    }
-    closeFor(reason);
-}
-
-void frmMAIN::closeEvent(QCloseEvent* e)
-{
-    if (shutDown_) {
-        e->accept();
-        return;
-    }
-    const int reason = closeReason_;
-    if (!MDIForm_QueryUnload(reason)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    MDIForm_Unload(reason);
-}
-
-bool frmMAIN::MDIForm_QueryUnload(int reason)
-{
-    const BusyGuard busy(busy_);
-    Session& s = *session_;
-    ErrorScope scope(s.prompter(), Session::programTitle(), kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
-    bool mayClose = true;
-    scope.step([&] {
-        if ((reason == 0 || reason == 1) && BOAENDERUNG == -1) {
-            const QString text = s.SPRACHE == 1
-                ? QStringLiteral("Do you want to save changes to project ") + s.PROJEKT + QStringLiteral("?")
-                : QStringLiteral("Sollen die Änderungen in Projekt ") + s.PROJEKT + QStringLiteral(" gespeichert werden?");
-            switch (s.prompter().message(text, MsgButtons::YesNoCancel, MsgIcon::Question, mnuBEENDEN->text())) {
-            case MsgResult::Yes:
-                // A save that fails keeps the window open: the changes are still only in the
-                // working copy.
-                mayClose = save();
-                break;
-            case MsgResult::Cancel: mayClose = false; break;
-            default: break;
-            }
-        }
-    });
-    if (!mayClose)
-        return false;
-    scope.step([&] {
-        if (reason == 0 || BORAHMEN == -1) {
-            const QString launcher = launcherPath();
-            if (FileOps::fileExists(launcher))
-                ProcessStarter::start(launcher);
-        }
-    });
-    return true;
-}
-
-void frmMAIN::unloadWindows()
-{
-    mdiArea_->closeAllSubWindows();
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
-        delete sub;
-    start_ = nullptr;
-    startSub_ = nullptr;
-    session_->pgbBERECHNEN = nullptr;
-    for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-        if (d->isVisible())
-            d->close();
-}
-
-void frmMAIN::MDIForm_Unload(int reason)
-{
-    if (shutDown_)
-        return;
-    shutDown_ = true;
-    Session& s = *session_;
-    ErrorScope scope(s.prompter(), Session::programTitle(), kErrorPrefix, MsgButtons::OkCancel, MsgIcon::Exclamation);
-    // Ended by the desktop or from outside with unsaved changes: the working copy stays for the
-    // next start, which offers it back.
-    const bool keepWorkingCopy = (reason == 2 || reason == 3) && BOAENDERUNG == -1;
-
-    if (!scope.step([&] { unloadWindows(); }))
-        return;
-    if (!s.developmentMode) {
-        if (!scope.step([&] {
-                Recordset rs = required(cnnX_A).openRecordset(
-                    QStringLiteral("SELECT [PROG] FROM [ADMIN] WHERE [BENUTZER]=?"), {Variant::string(s.BENUTZER())});
-                rs.moveFirst();
-                rs.setField(QStringLiteral("PROG"), Variant::string(QStringLiteral("TERRAV")));
-                rs.update();
-                rs.close();
-            }))
-            return;
-        if (!scope.step([&] {
-                if (cnnX_A)
-                    cnnX_A->close();
-                cnnX_A.reset();
-                if (s.cnnX_V)
-                    s.cnnX_V->close();
-                s.cnnX_V.reset();
-            }))
-            return;
-    }
-    if (!scope.step([&] {
-            if (s.cnnX)
-                s.cnnX->close();
-            s.cnnX.reset();
-        }))
-        return;
-    if (!scope.step([&] {
-            if (!keepWorkingCopy && !ownWorkingCopy_.isEmpty())
-                WorkingCopy::remove(ownWorkingCopy_);
-        }))
-        return;
-    ended_ = true;
-    // End the program: the event loop stops (when one runs; tests have none).
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::quit();
-}
 
 }  // namespace velm

@@ -5,14 +5,20 @@
 // compact it; closing asks about unsaved changes, hands the user back to the launcher and
 // removes the working copy.
 //
+// One class, one file per concern: frmMAIN.cpp (window, menus, status bar), frmMAIN_Startup.cpp,
+// frmMAIN_Save.cpp (save and compaction), frmMAIN_Close.cpp.
+//
 // Closing reasons: 0 the user closed the window (close box, the window manager), 1 our own
 // code (File/Close, Quit), 2 the desktop session ends, 3 the program is ended from outside.
+
+#include "shell/WorkingCopy.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMdiArea;
@@ -22,6 +28,7 @@ class QMenu;
 namespace velm {
 
 class Connection;
+class ErrorScope;
 class Session;
 class StatusBar;
 class mdiAUTOSTART;
@@ -119,12 +126,25 @@ private:
     void buildMenus();
     void buildStatusBar();
     void setEnglishTexts();
+    // The run-time error box of the window's procedures, with `title`.
+    ErrorScope errorScope(const QString& title) const;
 
-    // Start-up's last step: the window and the start window inside it.
+    // How a step of start-up ends: on to the next, leave (Cancel in an error box: the window
+    // opens as far as start-up got), or refuse (the program ends).
+    enum class StartStep { Next, Leave, Refuse };
+    // The steps of start-up, in the order MDIForm_Load runs them.
+    StartStep readLocale(ErrorScope& scope);
+    StartStep readAdministration(ErrorScope& scope);
+    StartStep checkProjectFolders(ErrorScope& scope);
+    StartStep showProjectPanels(ErrorScope& scope);
+    // `kept`: the copy of an interrupted run is kept.
+    StartStep chooseWorkingCopy(ErrorScope& scope, bool& kept);
+    StartStep openWorkingCopy(ErrorScope& scope, bool kept);
+    // The last step: the window and the start window inside it.
     void showWindows();
     void STATUSDATENSATZ();
     // The refusals of start-up: the box, then the program ends.
-    bool refuse(const QString& german, const QString& english);
+    StartStep refuse(const QString& german, const QString& english);
 
     void mnuSCHLIESSEN_Click();
     void mnuSPEICHERN_Click();
@@ -132,9 +152,8 @@ private:
     void mnuINFO_Click();
     // File/Save; true when the working copy reached the project folder.
     bool save();
-    // The session's own working copy, and cnnX open on it; 91 when there is none.
-    const QString& ownCopy() const;
-    Connection& ownConnection() const;
+    // The session's own working copy; 91 when there is none.
+    WorkingCopy& ownCopy();
 
     // Closes the window for `reason` (see above).
     void closeFor(int reason);
@@ -153,9 +172,10 @@ private:
     std::int16_t BOAENDERUNG = 0;        // -1: the working copy holds unsaved changes
     std::int16_t BORAHMEN = 0;           // -1: start the launcher when the window closes
 
-    // The working copy this session made or kept: only that one is removed at the end, never
-    // a copy of an interrupted run that start-up did not get to, nor one of another project.
-    QString ownWorkingCopy_;
+    // The working copy this session made or kept, none before: only that one is saved,
+    // compacted and removed at the end, never a copy of an interrupted run that start-up did
+    // not get to, nor one of another project.
+    std::optional<WorkingCopy> workingCopy_;
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
     int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
     int pendingCloseReason_ = 0;  // an end from outside waiting for them

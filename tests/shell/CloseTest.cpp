@@ -137,7 +137,7 @@ TEST_F(Closing, QuestionLauncherAndShutDown)
         if (c.closes) {
             expectClosed();
             EXPECT_FALSE(FileOps::fileExists(fx->workingCopy));
-            EXPECT_FALSE(FileOps::fileExists(WorkingCopy::markerPath(fx->workingCopy)));
+            EXPECT_FALSE(FileOps::fileExists(WorkingCopy(fx->workingCopy).markerPath()));
         } else {
             expectOpen();
             EXPECT_EQ(w->unsavedChanges(), -1);

@@ -105,7 +105,7 @@ protected:
     void leaveWorkingCopy(const QString& projectDatabase)
     {
         QDir().mkpath(QFileInfo(fx->workingCopy).path());
-        WorkingCopy::make(projectDatabase, fx->workingCopy);
+        WorkingCopy(fx->workingCopy).make(projectDatabase);
     }
 
     QString adminDatabase() const { return fx->databaseFolder + QStringLiteral("/ZADRIK.mdb"); }

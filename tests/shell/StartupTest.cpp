@@ -40,7 +40,7 @@ TEST_F(Startup, FullStartOpensTheSessionOnAFreshWorkingCopy)
 
     // The working copy: made from the project and named by its marker, open as cnnX.
     EXPECT_TRUE(FileOps::fileExists(fx->workingCopy));
-    EXPECT_EQ(QFileInfo(WorkingCopy::origin(fx->workingCopy)).canonicalFilePath(),
+    EXPECT_EQ(QFileInfo(WorkingCopy(fx->workingCopy).origin()).canonicalFilePath(),
               QFileInfo(fx->projectDatabase).canonicalFilePath());
     ASSERT_TRUE(s.cnnX);
     EXPECT_EQ(QFileInfo(s.cnnX->path()).canonicalFilePath(), QFileInfo(fx->workingCopy).canonicalFilePath());
@@ -286,7 +286,7 @@ TEST_F(Startup, DamagedCopyOfAnInterruptedRunIsPutAsideNotOffered)
         ASSERT_TRUE(w->session().cnnX);
         EXPECT_EQ(w->session().cnnX->scalar("SELECT [KEN] FROM [E1]").toString(), "GESPEICHERT");
         EXPECT_EQ(fileHash(fx->workingCopy), fileHash(fx->projectDatabase));
-        EXPECT_EQ(QFileInfo(WorkingCopy::origin(fx->workingCopy)).canonicalFilePath(),
+        EXPECT_EQ(QFileInfo(WorkingCopy(fx->workingCopy).origin()).canonicalFilePath(),
                   QFileInfo(fx->projectDatabase).canonicalFilePath());
         int aside = 0;
         for (const QFileInfo& fi : QDir(QFileInfo(fx->workingCopy).path()).entryInfoList(QDir::Files))
@@ -323,7 +323,7 @@ TEST_F(Startup, LeftoverCopyOfAnotherProjectIsPutAsideNeverCopiedOver)
 
         // This project's own copy is in place, the other one beside it, unchanged.
         EXPECT_TRUE(kens(fx->workingCopy).isEmpty());
-        EXPECT_EQ(QFileInfo(WorkingCopy::origin(fx->workingCopy)).canonicalFilePath(),
+        EXPECT_EQ(QFileInfo(WorkingCopy(fx->workingCopy).origin()).canonicalFilePath(),
                   QFileInfo(fx->projectDatabase).canonicalFilePath());
         bool found = false;
         for (const QFileInfo& fi : QDir(QFileInfo(fx->workingCopy).path()).entryInfoList(QDir::Files))

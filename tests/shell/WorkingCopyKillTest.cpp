@@ -44,14 +44,15 @@ TEST(WorkingCopyKill, DISABLED_SaveBackUntilKilled)
     const QString project = qEnvironmentVariable(ProjectVar);
     if (workingCopy.isEmpty() || project.isEmpty())
         GTEST_SKIP() << "run by WorkingCopyKill.SaveKilledAtAnyMomentLeavesOldOrNew";
-    Connection cnnX(workingCopy);
+    WorkingCopy copy(workingCopy);
+    copy.open();
     const QString ready = qEnvironmentVariable(ReadyVar);
     QElapsedTimer t;
     t.start();
     for (int n = 0; t.elapsed() < 30000; ++n) {  // never outlives a lost parent for long
         if (n == 0)
             touch(ready + QStringLiteral(".0"));
-        WorkingCopy::saveBack(cnnX, project);
+        copy.saveBack(project);
         touch(ready + QStringLiteral(".%1").arg(n + 1));
     }
 }
@@ -71,8 +72,9 @@ TEST(WorkingCopyKill, SaveKilledAtAnyMomentLeavesOldOrNew)
     QElapsedTimer timer;
     timer.start();
     {
-        Connection cnnX(workingCopy);
-        WorkingCopy::saveBack(cnnX, project);
+        WorkingCopy copy(workingCopy);
+        copy.open();
+        copy.saveBack(project);
     }
     const qint64 saveMs = std::max<qint64>(timer.elapsed(), 5);
 

@@ -30,6 +30,7 @@ void makeReadOnly(const QString& path) { QFile::setPermissions(path, QFileDevice
 struct Layout {
     QString projectDb = dir() + QStringLiteral("/PROJEKTE/TE0001.00/VELM.mdb");
     QString workingCopy = dir() + QStringLiteral("/BENUTZER/MAYER/VELM.mdb");
+    WorkingCopy copy{workingCopy};
     Layout(int records = 20)
     {
         test::makeProject(projectDb, records, 200, QStringLiteral("alt"));
@@ -60,27 +61,27 @@ TEST(WorkingCopy, SizeInMegabytesRoundsHalvesToEven)
 TEST(WorkingCopy, MakeCopiesTheProjectAndNamesIt)
 {
     Layout l;
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), QString());
+    EXPECT_EQ(l.copy.origin(), QString());
     // The marker names the project by its absolute, clean path, however it was given.
     QDir::setCurrent(dir() + QStringLiteral("/PROJEKTE"));
-    WorkingCopy::make(QStringLiteral("./TE0001.00/../TE0001.00/VELM.mdb"), l.workingCopy);
+    l.copy.make(QStringLiteral("./TE0001.00/../TE0001.00/VELM.mdb"));
     EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(l.projectDb));
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+    EXPECT_EQ(l.copy.origin(), l.projectDb);
     EXPECT_EQ(namesIn(FileOps::parentFolder(l.workingCopy)), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
 
     // Made again from another project: content and marker follow it.
     const QString other = test::makeProject(dir() + QStringLiteral("/PROJEKTE/TE0002.00/VELM.mdb"), 3, 50, "neu");
-    WorkingCopy::make(other, l.workingCopy);
+    l.copy.make(other);
     EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(other));
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), other);
+    EXPECT_EQ(l.copy.origin(), other);
 
     // A failed copy leaves copy and marker as they were.
     FileOps::failNext(FileOp::Copy);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::make(l.projectDb, l.workingCopy); }), vberr::PermissionDenied);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::make(dir() + QStringLiteral("/none/VELM.mdb"), l.workingCopy); }),
+    EXPECT_EQ(errorOf([&] { l.copy.make(l.projectDb); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { l.copy.make(dir() + QStringLiteral("/none/VELM.mdb")); }),
               vberr::FileNotFound);
     EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(other));
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), other);
+    EXPECT_EQ(l.copy.origin(), other);
     EXPECT_EQ(namesIn(FileOps::parentFolder(l.workingCopy)), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
 }
 
@@ -88,36 +89,36 @@ TEST(WorkingCopy, MarkerLeftWithoutItsCopyNeverNamesTheNextCopy)
 {
     Layout l;
     const QString folder = FileOps::parentFolder(l.workingCopy);
-    QFile marker(WorkingCopy::markerPath(l.workingCopy));
+    QFile marker(l.copy.markerPath());
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.write(dir().toUtf8() + "/PROJEKTE/ANDERES/VELM.mdb\n");
     marker.close();
 
     FileOps::failNext(FileOp::Copy);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::make(l.projectDb, l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { l.copy.make(l.projectDb); }), vberr::PermissionDenied);
     EXPECT_EQ(namesIn(folder), QStringList());
 
-    WorkingCopy::make(l.projectDb, l.workingCopy);
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+    l.copy.make(l.projectDb);
+    EXPECT_EQ(l.copy.origin(), l.projectDb);
 }
 
 TEST(WorkingCopy, SetAsideKeepsTheForeignCopyUnderItsProjectsName)
 {
     Layout l;
     const QString folder = FileOps::parentFolder(l.workingCopy);
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     const QByteArray first = fileBytes(l.workingCopy);
-    const QString aside = WorkingCopy::setAside(l.workingCopy);
+    const QString aside = l.copy.setAside();
     EXPECT_EQ(aside, folder + QStringLiteral("/VELM_TE0001.00.mdb"));
     EXPECT_EQ(fileBytes(aside), first);
-    EXPECT_EQ(WorkingCopy::origin(aside), l.projectDb);
+    EXPECT_EQ(WorkingCopy(aside).origin(), l.projectDb);
     EXPECT_FALSE(QFile::exists(l.workingCopy));
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), QString());
+    EXPECT_EQ(l.copy.origin(), QString());
 
     // The next one of the same project never replaces it, nor a file that happens to have the name.
     QFile(folder + QStringLiteral("/VELM_TE0001.00_2.mdb")).open(QIODevice::WriteOnly);
-    WorkingCopy::make(l.projectDb, l.workingCopy);
-    EXPECT_EQ(WorkingCopy::setAside(l.workingCopy), folder + QStringLiteral("/VELM_TE0001.00_3.mdb"));
+    l.copy.make(l.projectDb);
+    EXPECT_EQ(l.copy.setAside(), folder + QStringLiteral("/VELM_TE0001.00_3.mdb"));
     EXPECT_EQ(fileBytes(aside), first);
     EXPECT_EQ(fileBytes(folder + QStringLiteral("/VELM_TE0001.00_2.mdb")), QByteArray());
 
@@ -129,30 +130,30 @@ TEST(WorkingCopy, SetAsideKeepsTheForeignCopyUnderItsProjectsName)
     };
     for (const Case& c : cases) {
         const QString project = test::makeProject(dir() + QStringLiteral("/PROJEKTE/") + c.project + QStringLiteral("/VELM.mdb"), 1, 10, "x");
-        WorkingCopy::make(project, l.workingCopy);
-        EXPECT_EQ(FileOps::fileName(WorkingCopy::setAside(l.workingCopy)), c.aside) << c.project.toStdString();
+        l.copy.make(project);
+        EXPECT_EQ(FileOps::fileName(l.copy.setAside()), c.aside) << c.project.toStdString();
     }
     QFile(l.workingCopy).open(QIODevice::WriteOnly);
-    EXPECT_EQ(FileOps::fileName(WorkingCopy::setAside(l.workingCopy)), QStringLiteral("VELM_UNBEKANNT_2.mdb"));
+    EXPECT_EQ(FileOps::fileName(l.copy.setAside()), QStringLiteral("VELM_UNBEKANNT_2.mdb"));
 
     // A failed move leaves everything in its place.
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     FileOps::failNext(FileOp::Move);
     const QStringList before = namesIn(folder);
-    EXPECT_EQ(errorOf([&] { (void)WorkingCopy::setAside(l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { (void)l.copy.setAside(); }), vberr::PermissionDenied);
     EXPECT_EQ(namesIn(folder), before);
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+    EXPECT_EQ(l.copy.origin(), l.projectDb);
 }
 
 TEST(WorkingCopy, SaveBackReplacesTheProjectDatabaseWithTheWorkingCopy)
 {
     Layout l(200);
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     QFile::setPermissions(l.projectDb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    Connection cnnX(l.workingCopy);
+    Connection& cnnX = *l.copy.open();
     cnnX.execute(QStringLiteral("UPDATE M1 SET KOM = 'neu' WHERE IDM = 1"));
     cnnX.execute(QStringLiteral("DELETE FROM E1 WHERE ID > 150"));
-    WorkingCopy::saveBack(cnnX, l.projectDb);
+    l.copy.saveBack(l.projectDb);
 
     Connection saved(l.projectDb);
     EXPECT_EQ(test::integrity(saved), QStringLiteral("ok"));
@@ -170,7 +171,7 @@ TEST(WorkingCopy, SaveBackReplacesTheProjectDatabaseWithTheWorkingCopy)
     cnnX.execute(QStringLiteral("UPDATE M1 SET KOM = 'im Log' WHERE IDM = 1"));
     ASSERT_TRUE(QFileInfo(l.workingCopy + QStringLiteral("-wal")).size() > 0);
     saved.close();
-    WorkingCopy::saveBack(cnnX, l.projectDb);
+    l.copy.saveBack(l.projectDb);
     saved.open(l.projectDb);
     EXPECT_EQ(test::integrity(saved), QStringLiteral("ok"));
     EXPECT_EQ(content(saved), content(cnnX));
@@ -180,8 +181,8 @@ TEST(WorkingCopy, SaveBackReplacesTheProjectDatabaseWithTheWorkingCopy)
 TEST(WorkingCopy, FailedSaveLeavesTheProjectDatabaseAsItWas)
 {
     Layout l;
-    WorkingCopy::make(l.projectDb, l.workingCopy);
-    Connection cnnX(l.workingCopy);
+    l.copy.make(l.projectDb);
+    Connection& cnnX = *l.copy.open();
     cnnX.execute(QStringLiteral("UPDATE M1 SET KOM = 'neu' WHERE IDM = 1"));
     const QByteArray before = fileBytes(l.projectDb);
     const QString folder = FileOps::parentFolder(l.projectDb);
@@ -196,12 +197,12 @@ TEST(WorkingCopy, FailedSaveLeavesTheProjectDatabaseAsItWas)
     for (const Case& c : cases) {
         FileOps::clearFaults();
         c.arrange();
-        EXPECT_EQ(errorOf([&] { WorkingCopy::saveBack(cnnX, l.projectDb); }), c.error) << c.what;
+        EXPECT_EQ(errorOf([&] { l.copy.saveBack(l.projectDb); }), c.error) << c.what;
         EXPECT_EQ(fileBytes(l.projectDb), before) << c.what;
         EXPECT_EQ(namesIn(folder), QStringList({"VELM.mdb"})) << c.what;
     }
     FileOps::clearFaults();
-    EXPECT_EQ(errorOf([&] { WorkingCopy::saveBack(cnnX, dir() + QStringLiteral("/gone/VELM.mdb")); }), vberr::PathNotFound);
+    EXPECT_EQ(errorOf([&] { l.copy.saveBack(dir() + QStringLiteral("/gone/VELM.mdb")); }), vberr::PathNotFound);
     EXPECT_FALSE(QFileInfo::exists(dir() + QStringLiteral("/gone")));
 }
 
@@ -215,7 +216,7 @@ TEST(WorkingCopy, JournalOfABrokenWriteNeverReachesTheNewFile)
 
     // The copy of an interrupted run is given up for a fresh one.
     test::crashImage(other, l.workingCopy);
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     {
         Connection c(l.workingCopy);
         EXPECT_EQ(test::integrity(c), QStringLiteral("ok"));
@@ -224,8 +225,8 @@ TEST(WorkingCopy, JournalOfABrokenWriteNeverReachesTheNewFile)
 
     // ... or set aside, where it is whole again.
     test::crashImage(other, l.workingCopy);
-    QFile::remove(WorkingCopy::markerPath(l.workingCopy));
-    const QString aside = WorkingCopy::setAside(l.workingCopy);
+    QFile::remove(l.copy.markerPath());
+    const QString aside = l.copy.setAside();
     EXPECT_FALSE(QFile::exists(l.workingCopy + QStringLiteral("-journal")));
     {
         Connection c(aside);
@@ -234,10 +235,10 @@ TEST(WorkingCopy, JournalOfABrokenWriteNeverReachesTheNewFile)
     }
 
     // A project database left by a broken write of another program is saved over.
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     test::crashImage(other, l.projectDb);
-    Connection cnnX(l.workingCopy);
-    WorkingCopy::saveBack(cnnX, l.projectDb);
+    l.copy.open();
+    l.copy.saveBack(l.projectDb);
     EXPECT_FALSE(QFile::exists(l.projectDb + QStringLiteral("-journal")));
     Connection saved(l.projectDb);
     EXPECT_EQ(test::integrity(saved), QStringLiteral("ok"));
@@ -261,7 +262,7 @@ TEST(WorkingCopy, CompactTempPathStaysBesideTheWorkingCopy)
 TEST(WorkingCopy, CompactionShrinksAndKeepsTheData)
 {
     Layout l(2000);
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     {
         Connection c(l.workingCopy);
         c.execute(QStringLiteral("DELETE FROM E1 WHERE ID > 100"));
@@ -276,10 +277,10 @@ TEST(WorkingCopy, CompactionShrinksAndKeepsTheData)
     stale.close();
     makeReadOnly(temp);
 
-    WorkingCopy::compactInto(l.workingCopy, temp);
+    l.copy.compactInto(temp);
     EXPECT_EQ(fileBytes(l.workingCopy), source);
     EXPECT_LT(QFileInfo(temp).size() * 5, source.size());
-    WorkingCopy::replaceWith(temp, l.workingCopy);
+    l.copy.replaceWith(temp);
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_LT(QFileInfo(l.workingCopy).size() * 5, source.size());
     Connection c(l.workingCopy);
@@ -287,21 +288,21 @@ TEST(WorkingCopy, CompactionShrinksAndKeepsTheData)
     EXPECT_EQ(content(c), kept);
     // The text indexes are rebuilt with the program's collation.
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM E1 WHERE KEN = 'p7'")), Variant::lng(1));
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+    EXPECT_EQ(l.copy.origin(), l.projectDb);
 }
 
 TEST(WorkingCopy, FailedCompactionLeavesTheWorkingCopyAsItWas)
 {
     Layout l;
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     const QString temp = WorkingCopy::compactTempPath(l.workingCopy);
     const QByteArray before = fileBytes(l.workingCopy);
     const QString folder = FileOps::parentFolder(l.workingCopy);
 
     FileOps::failForPath(temp, FileOp::Copy);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::compactInto(l.workingCopy, temp); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { l.copy.compactInto(temp); }), vberr::PermissionDenied);
     EXPECT_FALSE(QFile::exists(temp));
-    EXPECT_EQ(errorOf([&] { WorkingCopy::replaceWith(temp, l.workingCopy); }), vberr::FileNotFound);
+    EXPECT_EQ(errorOf([&] { l.copy.replaceWith(temp); }), vberr::FileNotFound);
     EXPECT_EQ(fileBytes(l.workingCopy), before);
     FileOps::clearFaults();
 
@@ -311,18 +312,18 @@ TEST(WorkingCopy, FailedCompactionLeavesTheWorkingCopyAsItWas)
     ASSERT_TRUE(d.open(QIODevice::WriteOnly));
     d.write(QByteArray(8192, 'x'));
     d.close();
-    EXPECT_EQ(errorOf([&] { WorkingCopy::compactInto(damaged, WorkingCopy::compactTempPath(damaged)); }),
+    EXPECT_EQ(errorOf([&] { WorkingCopy(damaged).compactInto(WorkingCopy::compactTempPath(damaged)); }),
               vberr::DatabaseError);
     EXPECT_EQ(namesIn(folder), QStringList({"DAMAGED.mdb", "VELM.mdb", "VELM.mdb.projekt"}));
 
     // A read-only working copy is not replaced, nor is it replaced when the rename fails.
-    WorkingCopy::compactInto(l.workingCopy, temp);
+    l.copy.compactInto(temp);
     FileOps::failNext(FileOp::Move);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::replaceWith(temp, l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { l.copy.replaceWith(temp); }), vberr::PermissionDenied);
     makeReadOnly(l.workingCopy);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::replaceWith(temp, l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { l.copy.replaceWith(temp); }), vberr::PermissionDenied);
     EXPECT_EQ(fileBytes(l.workingCopy), before);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::compactInto(l.workingCopy, l.workingCopy); }), vberr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([&] { l.copy.compactInto(l.workingCopy); }), vberr::InvalidProcedureCall);
     EXPECT_EQ(fileBytes(l.workingCopy), before);
 }
 
@@ -330,17 +331,17 @@ TEST(WorkingCopy, RemoveDeletesCopyAndMarkerButForcesNothing)
 {
     Layout l;
     const QString folder = FileOps::parentFolder(l.workingCopy);
-    WorkingCopy::make(l.projectDb, l.workingCopy);
+    l.copy.make(l.projectDb);
     FileOps::failForPath(l.workingCopy, FileOp::Delete);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::remove(l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { l.copy.remove(); }), vberr::PermissionDenied);
     FileOps::clearFaults();
     makeReadOnly(l.workingCopy);
-    EXPECT_EQ(errorOf([&] { WorkingCopy::remove(l.workingCopy); }), vberr::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { l.copy.remove(); }), vberr::PermissionDenied);
     EXPECT_EQ(namesIn(folder), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
-    EXPECT_EQ(WorkingCopy::origin(l.workingCopy), l.projectDb);
+    EXPECT_EQ(l.copy.origin(), l.projectDb);
 
     QFile::setPermissions(l.workingCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    WorkingCopy::remove(l.workingCopy);
+    l.copy.remove();
     EXPECT_EQ(namesIn(folder), QStringList());
-    EXPECT_EQ(errorOf([&] { WorkingCopy::remove(l.workingCopy); }), vberr::FileNotFound);
+    EXPECT_EQ(errorOf([&] { l.copy.remove(); }), vberr::FileNotFound);
 }

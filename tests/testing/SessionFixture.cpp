@@ -68,6 +68,7 @@ SessionFixture::SessionFixture(SessionOptions o)
             presets.execute(sql);
         return;
     }
+    s.makeUserFolder();
     workingCopy = s.XMDBPFAD();
     FileOps::copyFile(projectDatabase, workingCopy);
     s.cnnX = std::make_shared<Connection>(Connection::connectionText(workingCopy));

@@ -318,6 +318,13 @@ void FileOps::syncFile(const QString& path)
         throw ioError(errno);
 }
 
+void FileOps::copyPermissions(const QString& source, const QString& target)
+{
+    struct stat st {};
+    if (::stat(native(source).constData(), &st) == 0 && ::chmod(native(target).constData(), st.st_mode & 07777) != 0)
+        throw VbError(vberr::PermissionDenied);
+}
+
 void FileOps::moveFile(const QString& source, const QString& target)
 {
     checkFaults(FileOp::Move, {source, target});

@@ -41,6 +41,9 @@ public:
     // Writes a file's data through to the disk, with the size and block map that reading it
     // back needs (fdatasync); 75 when that fails.
     static void syncFile(const QString& path);
+    // Gives `target` the permissions of `source` (nothing when `source` is not there); 70 when
+    // they cannot be set.
+    static void copyPermissions(const QString& source, const QString& target);
     // Deletes a file; a read-only file only with `force` (else 70).
     static void deleteFile(const QString& path, bool force = false);
     static qint64 fileSize(const QString& path);

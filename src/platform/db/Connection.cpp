@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionCore.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/Recordset.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/VbError.h"
 
 #include <QDir>
@@ -10,17 +11,57 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace velm {
 
 namespace {
 
+constexpr int kBusyTimeoutMs = 30000;
+
 VbError openError(const QString& path, const QString& what)
 {
     return VbError(vberr::DatabaseError, QStringLiteral("Datenbank \"%1\": %2").arg(QDir::toNativeSeparators(path), what));
 }
+
+// The engine's complaint of a failed operation on the file at `path`.
+VbError databaseError(const QString& path, const QString& what, sqlite3* db, int rc)
+{
+    const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return openError(path, QStringLiteral("%1 (%2).").arg(what, msg));
+}
+
+// A database handle of its own for work on a whole file, closed when the scope ends.
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() { sqlite3_close_v2(db_); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    // Opens an existing file (never creates one); the engine's result code.
+    int open(const QString& path)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        }
+        return rc;
+    }
+    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    sqlite3* get() const { return db_; }
+    // Gives the handle up to the caller.
+    sqlite3* release() { return std::exchange(db_, nullptr); }
+    void close() { sqlite3_close_v2(release()); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 // The top-level words of a statement, upper case, without quoted texts, bracketed names,
 // comments and anything inside parentheses.
@@ -145,7 +186,7 @@ void Connection::open(const QString& connectionText)
         throw openError(path, QStringLiteral("Datei kann nicht geöffnet werden (%1).").arg(msg));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 30000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     JetCollation::install(db);
     // The engine reads the file only on first use: read its schema now, so that a damaged
     // file is reported here.
@@ -344,34 +385,98 @@ const ColumnInfo* Connection::findColumn(const QString& table, const QString& co
 
 void Connection::backupTo(const QString& path)
 {
-    sqlite3* src = core_->require();
-    const QString target = QFileInfo(path).absoluteFilePath();
-    if (core_->depth > 0)
-        throw openError(target, QStringLiteral("Sicherung während einer offenen Transaktion nicht möglich."));
-    const bool existed = QFileInfo::exists(target);
-    sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    QString msg;
+    sqlite3* db = core_->require();
+    if (core_->depth > 0 || !sqlite3_get_autocommit(db))
+        throw openError(core_->path, QStringLiteral("Sicherung während einer offenen Transaktion nicht möglich."));
+    // The file needs no journal and no syncs of the engine's: it has no name anyone opens until
+    // it is complete and on the disk (one sync at the end). Its pages are handed to the disk in
+    // pieces as they are written, so that the final sync waits for little.
+    Handle dest;
+    int rc = dest.open(path);
+    if (rc == SQLITE_OK)
+        rc = dest.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(dest, 30000);
-        sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
-        if (b) {
-            rc = sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
+        sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", db, "main");
+        if (!b) {
+            rc = sqlite3_errcode(dest.get());
         } else {
-            rc = sqlite3_errcode(dest);
+            constexpr int piece = 2048;  // pages per step: 8 MB of 4 KB pages
+            off_t written = 0;
+            do {
+                rc = sqlite3_backup_step(b, piece);
+                if (fd >= 0) {
+                    struct stat st {};
+                    if (::fstat(fd, &st) == 0 && st.st_size > written) {
+                        ::sync_file_range(fd, written, st.st_size - written, SYNC_FILE_RANGE_WRITE);
+                        written = st.st_size;
+                    }
+                }
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            const int finish = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finish : rc;
         }
     }
+    if (fd >= 0)
+        ::close(fd);
     if (rc != SQLITE_OK)
-        msg = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString::fromUtf8(sqlite3_errstr(rc));
-    sqlite3_close_v2(dest);
-    if (rc != SQLITE_OK) {
-        if (!existed)
-            QFile::remove(target);
-        throw openError(target, QStringLiteral("Sicherung fehlgeschlagen (%1).").arg(msg));
+        throw databaseError(core_->path, QStringLiteral("Sicherung fehlgeschlagen"), dest.get(), rc);
+    dest.close();
+    FileOps::syncFile(path);
+}
+
+bool Connection::passesQuickCheck() { return scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok"); }
+
+Connection::Hold Connection::holdExclusive(const QString& path)
+{
+    close();
+    core_ = std::make_shared<ConnectionCore>();
+    Handle h;
+    if (h.open(path) != SQLITE_OK)
+        return Hold::NotOpened;
+    const int rc = h.exec("BEGIN EXCLUSIVE") & 0xff;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_READONLY)
+        return Hold::InUse;
+    if (rc != SQLITE_OK)
+        return Hold::NoDatabase;
+    core_->db = h.release();
+    core_->path = QFileInfo(path).absoluteFilePath();
+    return Hold::Held;
+}
+
+void Connection::compactInto(const QString& source, const QString& target)
+{
+    Handle db;
+    int rc = db.open(source);
+    if (rc == SQLITE_OK) {
+        JetCollation::install(db.get());  // the indexes of text columns are rebuilt with it
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db.get(), "VACUUM INTO ?", -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray into = QFile::encodeName(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+            sqlite3_bind_text(s, 1, into.constData(), int(into.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
     }
+    if (rc != SQLITE_OK)
+        throw databaseError(source, QStringLiteral("Komprimieren fehlgeschlagen"), db.get(), rc);
+}
+
+QString Connection::journalPath(const QString& database) { return database + QStringLiteral("-journal"); }
+
+bool Connection::playBackJournal(const QString& database)
+{
+    if (!QFileInfo::exists(journalPath(database)))
+        return true;
+    if (QFileInfo(database).size() > 0) {
+        Handle h;
+        if (h.open(database) == SQLITE_OK)
+            h.exec("SELECT count(*) FROM sqlite_master");
+    }
+    return !QFileInfo::exists(journalPath(database));
 }
 
 }  // namespace velm

@@ -79,9 +79,37 @@ public:
     // Number of open Transaction objects on this connection (0 = autocommit).
     int transactionDepth() const;
 
-    // Writes a complete, consistent copy of the database into `path` (SQLite backup), replacing
-    // that file; not while a Transaction is open. Throws VbError on failure.
+    // Writes a complete, consistent copy of the database into the existing file `path` (the
+    // engine's backup, whatever the journal mode), replacing what it held, on the disk when it
+    // returns. Not while a transaction is open. Throws VbError on failure.
     void backupTo(const QString& path);
+    // True when the engine's quick check finds the open database sound.
+    bool passesQuickCheck();
+
+    // What holdExclusive() found.
+    enum class Hold {
+        Held,        // the file is this connection's alone until close()
+        InUse,       // another connection kept it through the wait, or it is read-only
+        NoDatabase,  // the engine finds no database in the file
+        NotOpened,   // the engine cannot open the file
+    };
+    // Opens the existing file `path` without reading it and takes it for this connection alone
+    // (an exclusive transaction, given up by close()): a writer in the middle of a write is
+    // waited for, and a journal a broken write left is played back first. Only Held leaves the
+    // connection open; it serves to hold the file, not to work on it.
+    Hold holdExclusive(const QString& path);
+
+    // Compacts the closed database file `source` into the new file `target` (VACUUM INTO, on
+    // a connection of its own; the text indexes are rebuilt with the Jet collation). `source`
+    // is unchanged. Throws VbError when the engine refuses.
+    static void compactInto(const QString& source, const QString& target);
+    // The rollback journal the engine keeps beside a database file while it writes.
+    static QString journalPath(const QString& database);
+    // A database file with a rollback journal beside it was left in the middle of a write. The
+    // engine puts such a file back as it was before that write when it next opens it, and would
+    // just as well apply the journal to another file that takes the name. Opens the file once,
+    // so that the journal is played back and goes; true when no journal is left.
+    static bool playBackJournal(const QString& database);
 
     sqlite3* handle() const;
     const std::shared_ptr<ConnectionCore>& core() const { return core_; }

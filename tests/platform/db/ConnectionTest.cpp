@@ -196,6 +196,25 @@ TEST_F(DbTest, BackupIsACompleteCopy)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT [ID] FROM [E1] WHERE [KEN]='PROBE'")), Variant::lng(7));
 }
 
+TEST_F(DbTest, HoldExclusiveKeepsEveryOtherConnectionOutUntilClose)
+{
+    openNew(QStringLiteral("project"));
+    Connection holder;
+    ASSERT_EQ(holder.holdExclusive(path), Connection::Hold::Held);
+    sqlite3_busy_timeout(cnn.handle(), 0);
+    EXPECT_EQ(errorOf([&] { cnn.scalar(QStringLiteral("SELECT count(*) FROM [E1]")); }), vberr::DatabaseError);
+    holder.close();
+    EXPECT_EQ(cnn.execute(QStringLiteral("INSERT INTO [E1] ([ID]) VALUES (1)")), 1);
+
+    const QString foreign = tempDir() + QStringLiteral("/foreign.mdb");
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_EQ(holder.holdExclusive(foreign), Connection::Hold::NoDatabase);
+    EXPECT_FALSE(holder.isOpen());
+}
+
 TEST_F(DbTest, ClosedConnectionRefusesWork)
 {
     openNew(QStringLiteral("project"), QStringLiteral("INSERT INTO E1 (ID, KEN) VALUES (1, 'A');"));

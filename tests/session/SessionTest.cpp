@@ -12,13 +12,15 @@
 
 using namespace velm;
 
-TEST(Session, WorkingCopyPathCreatesItsFoldersOnce)
+TEST(Session, UserFolderOfTheWorkingCopyIsMadeOnce)
 {
     UserInfo::setLoginNameOverride(QStringLiteral("müller"));
     Session s;
     s.programFolder = test::tempDir() + QStringLiteral("/root/VELM");
     QDir().mkpath(s.programFolder);
     const QString first = s.XMDBPFAD();
+    EXPECT_FALSE(FileOps::folderExists(test::tempDir() + QStringLiteral("/root/BENUTZER")));  // the path alone makes nothing
+    s.makeUserFolder();
     EXPECT_EQ(first, test::tempDir() + QStringLiteral("/root/BENUTZER/MÜLLER/VELM.mdb"));
     EXPECT_TRUE(FileOps::folderExists(test::tempDir() + QStringLiteral("/root/BENUTZER/MÜLLER")));
     EXPECT_FALSE(FileOps::fileExists(first));
@@ -27,6 +29,7 @@ TEST(Session, WorkingCopyPathCreatesItsFoldersOnce)
     // Every user of the installation makes a folder of their own in the shared one.
     const auto shared = QFileInfo(test::tempDir() + QStringLiteral("/root/BENUTZER")).permissions();
     EXPECT_TRUE(shared & QFileDevice::ExeOther);
+    s.makeUserFolder();
     EXPECT_EQ(s.XMDBPFAD(), first);
     UserInfo::setLoginNameOverride(std::nullopt);
 }
