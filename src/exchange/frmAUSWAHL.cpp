@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace velm {
@@ -169,6 +170,8 @@ void frmAUSWAHL::lstKEN_Click()
         // Shift range cannot add to it.
         leave = !scope.step([&] { lstKEN->selectPositions(settled_); });
     } else if (mode == kModeSelect && now.size() >= 2) {
+        // Every entry the click, a Shift range or a key newly selected, not only the one at the
+        // current position: a range must not slip records past the check.
         for (const int position : added)
             if (!checkEvaluated(position, scope)) {
                 leave = true;
