@@ -142,7 +142,7 @@ bool isOne(const Variant& v)
 
 clsGRAFIK::clsGRAFIK(Session& session) : session_(session)
 {
-    // The first active record, in ID order; no connection counts as no record.
+    // The first active record by ID, as rows have no order of their own; no connection: no record.
     if (session_.cnnX) {
         Recordset rs = session_.cnnX->openRecordset(QStringLiteral("SELECT [ID] FROM [E1] WHERE [AKT]=? ORDER BY [ID]"),
                                                     {Variant::boolean(true)});
