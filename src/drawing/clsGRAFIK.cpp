@@ -2,7 +2,6 @@
 
 #include "data/clsDATEN.h"
 #include "drawing/PUNKTSYMBOL.h"
-#include "drawing/StepGuard.h"
 #include "drawing/clsROTATOR.h"
 #include "platform/core/LININT.h"
 #include "platform/core/MarkupText.h"
@@ -144,7 +143,7 @@ bool isOne(const Variant& v)
 
 clsGRAFIK::clsGRAFIK(Session& session) : session_(session)
 {
-    // The first active record, in ID order; no connection counts as no record.
+    // The first active record by ID, as rows have no order of their own; no connection: no record.
     if (session_.cnnX) {
         Recordset rs = session_.cnnX->openRecordset(QStringLiteral("SELECT [ID] FROM [E1] WHERE [AKT]=? ORDER BY [ID]"),
                                                     {Variant::boolean(true)});
@@ -224,7 +223,7 @@ void clsGRAFIK::setEXYIT(float v) { EXYIT_ = int16(v); }
 
 clsGRAFIK::LineSettings clsGRAFIK::LINIENEINSTELLUNGEN(std::int16_t LINIENART, float LINIENBREITE, VbColor FARBE)
 {
-    StepGuard scope(prompter(), "Linieneinstellungen", "VB-Fehler: ");
+    ErrorScope scope(prompter(), "Linieneinstellungen", "VB-Fehler: ");
     LineSettings r{LINIENBREITE, FARBE};
     if (!scope.step([&] { r.LINIENBREITE = r.LINIENBREITE != 0 ? single(double(r.LINIENBREITE) * PIXELFAKTORX_) : 1.0f; }))
         return r;
@@ -238,7 +237,7 @@ clsGRAFIK::LineSettings clsGRAFIK::LINIENEINSTELLUNGEN(std::int16_t LINIENART, f
 void clsGRAFIK::SCHRIFTEINSTELLUNGEN(const QString& SCHRIFTART, std::int16_t SCHRIFTGROESSE, bool FETT,
                                      bool UNTERSTRICHEN, bool KURSIV, VbColor FARBE)
 {
-    StepGuard scope(prompter(), "Schrifteinstellungen", "VB-Fehler:");
+    ErrorScope scope(prompter(), "Schrifteinstellungen", "VB-Fehler:");
     const bool ok =
         scope.step([&] { out().setFontName(SCHRIFTART.isEmpty() ? QStringLiteral("Arial") : SCHRIFTART); })
         && scope.step([&] { out().setFontSize(SCHRIFTGROESSE < 1 ? 8 : SCHRIFTGROESSE); })
@@ -302,7 +301,7 @@ void clsGRAFIK::SKALEN(std::int16_t NR, const Variant& X, const Variant& Y)
 
 void clsGRAFIK::SKALEN(std::int16_t NR, const std::vector<float>& X, const std::vector<float>& Y)
 {
-    StepGuard scope(prompter(), "Skalen", "VB-Fehler:");
+    ErrorScope scope(prompter(), "Skalen", "VB-Fehler:");
     const bool boundsOnly = NR == 1 || NR == 2;
 
     std::unique_ptr<clsDATEN> daten;
@@ -639,7 +638,7 @@ void clsGRAFIK::scrollBars()
 
 void clsGRAFIK::KOORDTRANS(float X, float Y, float& XP, float& YP)
 {
-    StepGuard scope(prompter(), "Koordinatentransformation");
+    ErrorScope scope(prompter(), "Koordinatentransformation");
     const Frame& f = frame_;
     if (!scope.step([&] {
             const float base = EXDL_ + XVERSCHIEBUNG_ + f.RL;
@@ -654,7 +653,7 @@ void clsGRAFIK::KOORDTRANS(float X, float Y, float& XP, float& YP)
 
 void clsGRAFIK::KOORDTRANSINV(float XP, float YP, float& X, float& Y, std::int16_t SKTX, std::int16_t SKTY)
 {
-    StepGuard scope(prompter(), "Inverse Koordinatentransformation");
+    ErrorScope scope(prompter(), "Inverse Koordinatentransformation");
     const Frame& f = frame_;
     const bool ok = scope.step([&] {
         const float d = XP - EXDL_ - XVERSCHIEBUNG_ - f.RL;
@@ -691,7 +690,7 @@ void clsGRAFIK::TEXT(float X, float Y, QString& TEXT, std::int16_t KO, std::int1
 void clsGRAFIK::drawMarkup(float X, float Y, QString& text, std::int16_t KO, std::int16_t AL, std::int16_t ARX,
                            std::int16_t ARY)
 {
-    StepGuard scope(prompter(), "Text");
+    ErrorScope scope(prompter(), "Text");
     auto step = [&](auto&& f) { return scope.step(f); };
 
     if (KO == 1) {
@@ -913,7 +912,7 @@ void clsGRAFIK::POLYGON(std::vector<float>& X, std::vector<float>& Y, std::int16
                         std::int16_t PNR, QString* TEXT, std::int16_t LAGETEXT, std::int16_t LAGEPFEIL, bool FARBEN,
                         const Variant& BOL, std::optional<std::pair<float, float>> basePoint)
 {
-    StepGuard scope(prompter(), "Polygon");
+    ErrorScope scope(prompter(), "Polygon");
     auto step = [&](auto&& f) { return scope.step(f); };
 
     VbColor kept = 0;
@@ -1165,7 +1164,7 @@ void clsGRAFIK::POLYGON(std::vector<float>& X, std::vector<float>& Y, std::int16
 
 void clsGRAFIK::LINIE(float x1, float y1, float x2, float y2, std::optional<VbColor> color)
 {
-    StepGuard scope(prompter(), "LINIE");
+    ErrorScope scope(prompter(), "LINIE");
     scope.withText([](const VbError& e) {
         return QStringLiteral("VB-Fehler: \nFehlerNr. ") + QString::number(e.number()) + QLatin1Char('\n')
             + e.description();
@@ -1248,7 +1247,7 @@ void clsGRAFIK::LINIE(float x1, float y1, float x2, float y2, std::optional<VbCo
 
 void clsGRAFIK::PFEIL(float PX1, float PY1, float PX2, float PY2)
 {
-    StepGuard scope(prompter(), "Pfeil");
+    ErrorScope scope(prompter(), "Pfeil");
     float PL = 2.5f;
     const float alpha = 15 * kDegree;
     float W = 0;

@@ -65,6 +65,7 @@ public:
     clsGRAFIK& operator=(const clsGRAFIK&) = delete;
 
     // ---- Properties ---------------------------------------------------------------------
+    // 32 bits, not 16: record ids are Long in the database, and 16 bits would fail from 32768.
     std::int32_t EID() const { return EID_; }
     void setEID(std::int32_t v) { EID_ = v; }
     std::int16_t EIDOBJEKT() const { return EIDOBJEKT_; }

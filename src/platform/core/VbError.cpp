@@ -69,42 +69,29 @@ VbError toVbError(const std::exception& e)
 }
 
 ErrorScope::ErrorScope(Prompter& prompter, QString title, QString prefix, MsgButtons buttons, MsgIcon icon)
-    : prompter_(prompter), title_(std::move(title)), prefix_(std::move(prefix)), buttons_(buttons), icon_(icon)
+    : prompter_(prompter), buttons_(buttons), icon_(icon),
+      own_(OwnTexts{std::move(title), std::move(prefix), {}})
 {
 }
 
-ErrorScope& ErrorScope::withText(Formatter f)
-{
-    formatter_ = std::move(f);
-    return *this;
-}
+QString ErrorScope::title() const { return literalTexts_ ? QString::fromUtf8(titleLiteral_) : own_->title; }
+
+QString ErrorScope::prefix() const { return literalTexts_ ? QString::fromUtf8(prefixLiteral_) : own_->prefix; }
 
 QString ErrorScope::defaultText(const VbError& e) const
 {
-    return prefix_ + QString::number(e.number()) + QLatin1Char('\n') + e.description();
+    return prefix() + QString::number(e.number()) + QLatin1Char('\n') + e.description();
 }
 
 bool ErrorScope::report(const VbError& e)
 {
     ++failures_;
-    last_ = e;
-    const QString text = formatter_ ? formatter_(e) : defaultText(e);
-    const MsgResult r = prompter_.message(text, buttons_, icon_, title_);
+    last_ = std::make_unique<VbError>(e);
+    const QString text = textFunction_ ? textFunction_(e) : own_ && own_->formatter ? own_->formatter(e) : defaultText(e);
+    const MsgResult r = prompter_.message(text, buttons_, icon_, title());
     if (r == MsgResult::Cancel || r == MsgResult::No || r == MsgResult::Abort)
         cancelled_ = true;
     return cancelled_;
-}
-
-bool ErrorScope::step(const std::function<void()>& f)
-{
-    if (cancelled_)
-        return false;
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return !report(toVbError(e));
-    }
-    return true;
 }
 
 bool ErrorScope::run(std::initializer_list<std::function<void()>> steps)

@@ -8,8 +8,11 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace velm {
 
@@ -70,26 +73,61 @@ VbError toVbError(const std::exception& e);
 // Runs the numbered steps of a procedure with an error handler. A step that throws
 // shows the procedure's box: `text(error)`, with its title, buttons and icon.
 // OK goes on with the next step; Cancel leaves (step() then returns false).
+// Making a scope and running a step cost next to nothing: the box's texts are made only when
+// a step fails, so routines that run thousands of times per page (drawing) use it too.
 class ErrorScope {
 public:
     using Formatter = std::function<QString(const VbError&)>;
+    using TextFunction = QString (*)(const VbError&);
 
     ErrorScope(Prompter& prompter, QString title, QString prefix = QStringLiteral("VB-Fehler: "),
                MsgButtons buttons = MsgButtons::OkCancel, MsgIcon icon = MsgIcon::Exclamation);
+    // Title and prefix as UTF-8 literals, kept as pointers until a box is shown.
+    ErrorScope(Prompter& prompter, const char* title, const char* prefix = "VB-Fehler: ",
+               MsgButtons buttons = MsgButtons::OkCancel, MsgIcon icon = MsgIcon::Exclamation)
+        : prompter_(prompter), titleLiteral_(title), prefixLiteral_(prefix), literalTexts_(true), buttons_(buttons),
+          icon_(icon)
+    {
+    }
 
-    // Replaces the default text prefix & number & line break & description.
-    ErrorScope& withText(Formatter f);
+    // Replaces the default text prefix & number & line break & description. A plain function
+    // (or a lambda without captures) is kept as a pointer, anything else as a Formatter.
+    template <class F>
+    ErrorScope& withText(F&& f)
+    {
+        if constexpr (std::is_convertible_v<F&&, TextFunction>) {
+            textFunction_ = f;
+            if (own_)
+                own_->formatter = nullptr;
+        } else {
+            if (!own_)
+                own_.emplace();
+            own_->formatter = Formatter(std::forward<F>(f));
+            textFunction_ = nullptr;
+        }
+        return *this;
+    }
 
-    // Runs one step; false when it failed and the user chose Cancel (or the box has only OK
-    // and the caller treats any failure as the end: see leaveOnOkOnly).
-    bool step(const std::function<void()>& f);
+    // Runs one step; false when it failed and the user chose Cancel (or had before).
+    template <class F>
+    bool step(F&& f)
+    {
+        if (cancelled_)
+            return false;
+        try {
+            std::forward<F>(f)();
+        } catch (const std::exception& e) {
+            return !report(toVbError(e));
+        }
+        return true;
+    }
     // Runs steps in order; false at the first Cancel.
     bool run(std::initializer_list<std::function<void()>> steps);
 
     bool cancelled() const { return cancelled_; }
     bool failed() const { return failures_ > 0; }
     int failures() const { return failures_; }
-    const VbError* lastError() const { return last_ ? &*last_ : nullptr; }
+    const VbError* lastError() const { return last_.get(); }
 
     // Shows the box for an error caught elsewhere; true when the user chose Cancel.
     bool report(const VbError& e);
@@ -97,15 +135,27 @@ public:
     QString defaultText(const VbError& e) const;
 
 private:
+    // What the caller built: title and prefix as text (QString constructor), a formatter.
+    struct OwnTexts {
+        QString title;
+        QString prefix;
+        Formatter formatter;
+    };
+
+    QString title() const;
+    QString prefix() const;
+
     Prompter& prompter_;
-    QString title_;
-    QString prefix_;
+    const char* titleLiteral_ = nullptr;
+    const char* prefixLiteral_ = nullptr;
+    bool literalTexts_ = false;  // title and prefix are the literals, else own_'s
     MsgButtons buttons_;
     MsgIcon icon_;
-    Formatter formatter_;
+    TextFunction textFunction_ = nullptr;
+    std::optional<OwnTexts> own_;
     bool cancelled_ = false;
     int failures_ = 0;
-    std::optional<VbError> last_;
+    std::unique_ptr<VbError> last_;  // a pointer keeps the scope's end small enough to inline
 };
 
 }  // namespace velm

@@ -40,7 +40,8 @@ QChar ansiChar(int code);
 // Text written in the code points of the "Symbol" face, as the Greek letters and signs it
 // shows (a -> alpha, r -> rho, ...); other characters stay.
 QString symbolToUnicode(const QString& text);
-// The installed family that stands in for a face name: "Arial" -> "Liberation Sans",
+// The installed metric-compatible family (texts measure as in the Windows faces) that stands in
+// for a face name: "Arial" -> "Liberation Sans",
 // "Times New Roman" -> "Liberation Serif", "Courier New" -> "Liberation Mono",
 // "Symbol" -> "Liberation Sans" (its text is mapped by symbolToUnicode).
 QString resolveFontFamily(const QString& face);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace velm;
@@ -54,4 +55,41 @@ TEST(ErrorScope, OtherExceptionsAndOwnTexts)
     EXPECT_TRUE(own.step([] { throw VbError(9); }));
     EXPECT_EQ(test::boxes().last().text, "FehlerNr. 9\nIndex außerhalb des gültigen Bereichs");
     EXPECT_EQ(own.failures(), 1);
+}
+
+TEST(ErrorScope, TitleAndPrefixReachTheBoxAsGiven)
+{
+    // Literals (kept until a step fails) and texts the caller built give the same box; a prefix
+    // may end without a blank, and a formatter replaces prefix and number either way.
+    auto numbered = [tag = QStringLiteral("FehlerNr. ")](const VbError& e) { return tag + QString::number(e.number()); };
+    struct Case {
+        const char* what;
+        std::function<ErrorScope(Prompter&)> make;
+        ErrorScope::Formatter text;
+        const char* boxText;
+        const char* boxTitle;
+    };
+    const Case cases[] = {
+        {"literals, prefix without a blank", [](Prompter& p) { return ErrorScope(p, "Skalen", "VB-Fehler:"); }, {},
+         "VB-Fehler:6\nÜberlauf", "Skalen"},
+        {"literal title beyond ASCII, default prefix", [](Prompter& p) { return ErrorScope(p, "Zeile einfügen"); }, {},
+         "VB-Fehler: 6\nÜberlauf", "Zeile einfügen"},
+        {"title built by the caller",
+         [](Prompter& p) { return ErrorScope(p, QStringLiteral("Datenzugriff - Datenbank ") + QString::number(2), "VB-Error: "); },
+         {}, "VB-Error: 6\nÜberlauf", "Datenzugriff - Datenbank 2"},
+        {"literals with a formatter", [](Prompter& p) { return ErrorScope(p, "LINIE"); }, numbered, "FehlerNr. 6",
+         "LINIE"},
+        {"texts with a formatter", [](Prompter& p) { return ErrorScope(p, QStringLiteral("Datenfehler"), QStringLiteral("VB-Error: ")); },
+         numbered, "FehlerNr. 6", "Datenfehler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::boxes().answer(MsgResult::Ok);
+        ErrorScope scope = c.make(test::boxes());
+        if (c.text)
+            scope.withText(c.text);
+        EXPECT_TRUE(scope.step([] { throw VbError(vberr::Overflow); }));
+        EXPECT_EQ(test::boxes().last().text, QString::fromUtf8(c.boxText));
+        EXPECT_EQ(test::boxes().last().title, QString::fromUtf8(c.boxTitle));
+    }
 }
