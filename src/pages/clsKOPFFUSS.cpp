@@ -1,6 +1,7 @@
 #include "pages/clsKOPFFUSS.h"
 
 #include "pages/MarkupLine.h"
+#include "pages/ScaleMeasure.h"
 #include "pages/SingleArithmetic.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
@@ -58,18 +59,9 @@ void clsKOPFFUSS::setAUSGABEOBJEKT(FrameObject RAHMENOBJEKT, Surface* EOBJEKT)
 {
     surface_ = EOBJEKT;
     frame_ = std::move(RAHMENOBJEKT);
-    Surface& d = out();
-    const ScaleMode mode = d.scaleMode();
-    const double sl = d.scaleLeft(), st = d.scaleTop();
-    const double sr = sl + d.scaleWidth(), sb = st + d.scaleHeight();
-    d.setScaleMode(ScaleMode::Millimetres);
-    const double wmm = d.scaleWidth(), hmm = d.scaleHeight();
-    if (mode == ScaleMode::User)
-        d.setScale(sl, st, sr, sb);
-    else
-        d.setScaleMode(mode);
-    MMFAKTORX_ = single::divide(float(wmm), float(sr - sl));
-    MMFAKTORY_ = single::divide(float(hmm), float(sb - st));
+    const ScaleMeasure m = measureScale(out(), ScaleMode::Millimetres);
+    MMFAKTORX_ = single::divide(float(m.otherWidth), float(m.width));
+    MMFAKTORY_ = single::divide(float(m.otherHeight), float(m.height));
     setRANDABSTAND(kDefaultMargin);
     SCHRIFTEINSTELLUNGEN();
 }

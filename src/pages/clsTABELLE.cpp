@@ -2,6 +2,7 @@
 
 #include "drawing/PUNKTSYMBOL.h"
 #include "pages/MarkupLine.h"
+#include "pages/ScaleMeasure.h"
 #include "pages/SingleArithmetic.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/STATISTIKWERTE.h"
@@ -28,7 +29,8 @@ constexpr float kBarWidth = 5.0f;
 constexpr int kBarMaximum = 10000;
 constexpr int kBarLargeChange = 2000;
 constexpr int kBarSmallChange = 300;
-constexpr double kPrintedBarShare = 0.9;  // of the bar's height that the printed rows may fill
+// The count of rows the last screen pass showed, kept on the page's scroll bar for the printer.
+constexpr const char* kRowsShownOnScreen = "tableRowsShownOnScreen";
 constexpr int kDecimalsOfScrollShare = 3;
 constexpr int kAlignDecimalPoint = 3;
 constexpr int kNoAlignment = -1;
@@ -88,7 +90,8 @@ bool isOne(const Variant& v)
 }
 
 // Entries 0 to count - 1 of a settings list, converted. A value that is no list, a list too
-// short and an entry that does not convert are each reported once; their entries stay empty.
+// short and an entry that does not convert are each reported once, not once for every cell of
+// a thousand rows; their entries stay empty.
 template <class T, class Convert>
 std::vector<std::optional<T>> readList(ErrorScope& scope, const Variant& list, int count, Convert convert)
 {
@@ -164,18 +167,9 @@ Prompter& clsTABELLE::prompter() const { return session_.prompter(); }
 void clsTABELLE::setEOBJEKT(Surface* surface)
 {
     surface_ = surface;
-    Surface& d = out();
-    const ScaleMode mode = d.scaleMode();
-    const double sl = d.scaleLeft(), st = d.scaleTop();
-    const double sr = sl + d.scaleWidth(), sb = st + d.scaleHeight();
-    d.setScaleMode(ScaleMode::Pixels);
-    const double pw = d.scaleWidth(), ph = d.scaleHeight();
-    if (mode == ScaleMode::User)
-        d.setScale(sl, st, sr, sb);
-    else
-        d.setScaleMode(mode);
-    PIXELFAKTORX_ = single::divide(float(pw), float(sr - sl));
-    PIXELFAKTORY_ = single::divide(float(ph), float(sb - st));
+    const ScaleMeasure m = measureScale(out(), ScaleMode::Pixels);
+    PIXELFAKTORX_ = single::divide(float(m.otherWidth), float(m.width));
+    PIXELFAKTORY_ = single::divide(float(m.otherHeight), float(m.height));
     SCHRIFTEINSTELLUNGEN();
 }
 
@@ -463,10 +457,12 @@ void clsTABELLE::pageBody(int N)
     };
 
     if (out().isPrinter()) {
+        // The rows the screen shows (every row before a screen pass), so none the user sees is missing on paper.
         EEZ_ = 0;
         ELZ_ = N - 1;
-        if (!bar_->isHidden()) {
-            const int m = fitting(2 * ERZ_ + EZH_, float(kPrintedBarShare * barHeightMillimetres()));
+        const QVariant shown = bar_->property(kRowsShownOnScreen);
+        if (!bar_->isHidden() && shown.isValid()) {
+            const int m = std::min(shown.toInt(), N);
             EEZ_ = scrolledFirst(m);
             ELZ_ = std::min(EEZ_ + m - 1, N - 1);
         }
@@ -476,6 +472,7 @@ void clsTABELLE::pageBody(int N)
 
     const float height = float(out().scaleHeight());
     const int m = fitting(ERO_ + KOPFHOEHE_ + ERZ_ + EZH_, height - ERU_);
+    bar_->setProperty(kRowsShownOnScreen, m);
     if (bar_->value() != 0) {
         EEZ_ = scrolledFirst(m);
         ELZ_ = std::min(EEZ_ + m - 1, N - 1);
@@ -510,14 +507,6 @@ void clsTABELLE::placeBar(float tableWidth) const
     const int w = int(std::lround(d.toPixelX(left + kBarWidth))) - x;
     const int h = int(std::lround(d.toPixelY(top + height))) - y;
     bar_->setGeometry(x, y, w, h);
-}
-
-float clsTABELLE::barHeightMillimetres() const
-{
-    // The bar's height in the scale of the picture box it lies in.
-    if (const auto* box = dynamic_cast<const Surface*>(bar_->parentWidget()))
-        return float(box->scaleY(bar_->height(), ScaleMode::Pixels, ScaleMode::User));
-    return float(bar_->height() * 25.4 / bar_->logicalDpiY());
 }
 
 void clsTABELLE::cell(const Columns& c, int i, float y, const Variant& value, bool symbols)

@@ -44,6 +44,7 @@ public:
     Surface* EOBJEKT() const { return surface_; }
     void setEOBJEKT(Surface* surface);
     // The scroll bar that pages the body; only a vertical scroll bar is taken (else VbError 13).
+    // The printer pass prints the rows that the last screen pass with this bar showed.
     QScrollBar* EYBALKEN() const { return bar_; }
     void setEYBALKEN(QWidget* bar);
     // Offset of the table on the output object; its left edge is at EXDL + ERL, its top at
@@ -151,7 +152,6 @@ private:
     void statisticsBlock(ErrorScope& scope, const Columns& c, CellArray& X);
     void pageBody(int N);
     void placeBar(float tableWidth) const;
-    float barHeightMillimetres() const;
     void statistics(ErrorScope& scope, const Columns& c, const CellArray& X);
     void cell(const Columns& c, int i, float y, const Variant& value, bool symbols);
     void SYMBOLZELLE(float x, float y, const Variant& number);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <QWidget>
 
 #include <map>
 
@@ -259,6 +260,17 @@ TEST_F(Header, IdentificationsAndTheirErrors)
 
     RecordingSurface none(0, 0);
     EXPECT_NE(errorOf([&] { k.setAUSGABEOBJEKT(clsKOPFFUSS::FrameObject::of(none), &none); }), 0);
+}
+
+TEST_F(Header, WindowFrameIsItsClientAreaInTwips)
+{
+    QWidget window;
+    window.resize(200, 100);
+    const auto frame = clsKOPFFUSS::FrameObject::clientTwips(window);
+    EXPECT_DOUBLE_EQ(frame.scaleWidth(), 3000);
+    EXPECT_DOUBLE_EQ(frame.scaleHeight(), 1500);
+    window.resize(300, 100);  // read when drawn
+    EXPECT_DOUBLE_EQ(frame.scaleWidth(), 4500);
 }
 
 TEST_F(Header, DrawingErrorsInItsOwnBox)

@@ -130,33 +130,46 @@ TEST_F(TablePaging, FirstPassPlacesTheBarOrHidesIt)
     }
 }
 
-TEST_F(TablePaging, PrinterShowsTheRowsAroundTheScrollPosition)
+TEST_F(TablePaging, PrinterShowsTheRowsTheScreenShows)
 {
-    // On screen: a 240 x 130 mm picture box holds 28 rows; the printer takes as many as fit
-    // into 0.9 of the bar's height: 24.
+    // On screen: a 240 x 130 mm picture box holds 28 of the 40 rows.
     PictureBox picture;
     picture.setGeometryTwips(0, 0, 240 * 56.7, 130 * 56.7);
     picture.setScale(0, 0, 240, 130);
     QScrollBar bar(Qt::Vertical, &picture);
-    auto screen = table(&picture);
-    screen->setEYBALKEN(&bar);
     CellArray body = rows(40);
-    draw(*screen, body);
-    ASSERT_FALSE(bar.isHidden());
-    EXPECT_EQ(screen->ELZ(), 27);
-    const double barHeight = bar.height() * 130.0 / picture.pixelHeight();
-    EXPECT_NEAR(barHeight, 130 - 14 - 3, 0.3);
+
+    // A bar that no screen pass has paged yet prints every row.
+    bar.setRange(0, 10000);
+    bar.show();
+    {
+        auto paper = printer();
+        auto t = table(paper.get());
+        t->setEYBALKEN(&bar);
+        draw(*t, body);
+        EXPECT_EQ(t->EEZ(), 0);
+        EXPECT_EQ(t->ELZ(), 39);
+    }
 
     struct Case {
         int value;
         bool hidden;
         std::int32_t first, last;
     };
-    for (const Case& c : {Case{0, false, 0, 23}, Case{5000, false, 8, 31}, Case{10000, false, 16, 39},
+    for (const Case& c : {Case{0, false, 0, 27}, Case{5000, false, 6, 33}, Case{10000, false, 12, 39},
                           Case{5000, true, 0, 39}}) {
         SCOPED_TRACE(c.value);
         bar.setValue(c.value);
+        auto screen = table(&picture);
+        screen->setEYBALKEN(&bar);
+        draw(*screen, body);
+        ASSERT_FALSE(bar.isHidden());
         bar.setHidden(c.hidden);
+        if (!c.hidden) {
+            EXPECT_EQ(screen->EEZ(), c.first);
+            EXPECT_EQ(screen->ELZ(), c.last);
+        }
+
         auto paper = printer();
         auto t = table(paper.get());
         t->setEXDL(14);
@@ -167,12 +180,13 @@ TEST_F(TablePaging, PrinterShowsTheRowsAroundTheScrollPosition)
         EXPECT_EQ(t->ELZ(), c.last);
         EXPECT_FLOAT_EQ(t->RUMPFHOEHE(), H(c.last - c.first + 1));
         // The body starts under the head at the page offsets.
-        const auto first = paper->ops(Kind::Text);
-        const auto row = std::find_if(first.begin(), first.end(), [](const Op& op) { return op.text.startsWith('r'); });
-        ASSERT_NE(row, first.end());
+        const auto texts = paper->ops(Kind::Text);
+        const auto row = std::find_if(texts.begin(), texts.end(), [](const Op& op) { return op.text.startsWith('r'); });
+        ASSERT_NE(row, texts.end());
         EXPECT_EQ(row->text, QStringLiteral("r%1").arg(c.first));
         EXPECT_NEAR(row->y1 + paper->textHeight("X") / 2, 35 + 2.5 + 11 + 1.5 + kRow - 1, 1e-3);
         EXPECT_EQ(bar.value(), c.value);
+        bar.show();
     }
 }
 
