@@ -94,7 +94,7 @@ protected:
 
 // On screen: the header on the page window (twips), the table in the 240 x 130 mm picture box
 // (96 dpi, millimetres), which lies 15 mm from the left and 30 mm from the top.
-TEST_F(PageRender, ScreenShowsFramesWhereThePartsPutThem)
+TEST_F(PageRender, ScreenShowsTheFramesInTheirPlaces)
 {
     QImage window(1123, 794, QImage::Format_RGB32);
     window.fill(Qt::white);
@@ -184,7 +184,7 @@ TEST_F(PageRender, PaperCarriesTheTextsTheIndicesAndTheFrames)
     EXPECT_EQ(rho, 1);
     EXPECT_GE(lowered, 4);  // m_c, m_2, m_1, m_s, m_w
 
-    // The frames where the Parts put them: 100 dpi, no smoothing of the hairlines.
+    // The frames in their places on the sheet: 100 dpi, no smoothing of the hairlines.
     poppler("pdftoppm", {"-r", "100", "-aaVector", "no", "-png", "-singlefile", path,
                          QDir(tempDir()).filePath("seite1")});
     QImage img(QDir(tempDir()).filePath("seite1.png"));
