@@ -21,7 +21,7 @@ Surface& device(Surface* surface)
 void applyFontSettings(Prompter& prompter, Surface* surface, FontCache& SCHRIFTEN, const QString& SCHRIFTART,
                        std::int16_t SCHRIFTGROESSE, bool FETT, bool UNTERSTRICHEN, bool KURSIV, VbColor FARBE)
 {
-    ErrorScope scope(prompter, QStringLiteral("Schrifteinstellungen"), QStringLiteral("VB-Fehler:"));
+    ErrorScope scope(prompter, "Schrifteinstellungen", "VB-Fehler:");
     const bool ok = scope.run({
         [&] { device(surface).setFontName(SCHRIFTART.isEmpty() ? QStringLiteral("Arial") : SCHRIFTART); },
         [&] { device(surface).setFontSize(SCHRIFTGROESSE < 1 ? 8 : SCHRIFTGROESSE); },

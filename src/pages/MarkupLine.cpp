@@ -26,7 +26,7 @@ Surface& device(Surface* surface)
 void drawMarkupLine(Prompter& prompter, Surface* surface, FontCache& SCHRIFTEN, float x, float y,
                     const QString& text, std::int16_t ARX, std::int16_t ARY, MarkupLineStyle style)
 {
-    ErrorScope scope(prompter, QStringLiteral("Sub TEXT, Klassenmodul clsGRAFIK"));
+    ErrorScope scope(prompter, "Sub TEXT, Klassenmodul clsGRAFIK");
     auto out = [&]() -> Surface& { return device(surface); };
     if (!scope.step([&] { SCHRIFTEN[CallFont] = out().fontObject(); }))
         return;

@@ -129,7 +129,7 @@ QString clsKOPFFUSS::recordList() const
 
 void clsKOPFFUSS::KOPFFUSSZEILE()
 {
-    ErrorScope scope(prompter(), QStringLiteral("Kopffuß-Zeile"));
+    ErrorScope scope(prompter(), "Kopffuß-Zeile");
     const bool en = english();
     const bool one = KENNUNGEN_.size() == 1;
     float W = 0, H = 0, HT = 0, HL = 0, YP = 0, XP = 0, XR = 0, YF = 0, HF = 0;

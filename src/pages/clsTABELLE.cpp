@@ -197,7 +197,7 @@ void clsTABELLE::setELSB(const Variant& v)
 
 clsTABELLE::LineSettings clsTABELLE::LINIENEINSTELLUNGEN(std::int16_t LINIENART, float LINIENBREITE, VbColor FARBE)
 {
-    ErrorScope scope(prompter(), QStringLiteral("Linieneinstellungen"), QStringLiteral("VB-Fehler "));
+    ErrorScope scope(prompter(), "Linieneinstellungen", "VB-Fehler ");
     LineSettings r{LINIENBREITE, FARBE};
     if (!scope.step([&] {
             r.LINIENBREITE = r.LINIENBREITE != 0 ? single::of(double(r.LINIENBREITE) * PIXELFAKTORX_) : 1.0f;
@@ -282,7 +282,7 @@ bool clsTABELLE::drawBoundary(ErrorScope& scope, const Columns& c, int i, float 
 
 void clsTABELLE::TABELLE(CellArray& X, std::int16_t POSITION)
 {
-    ErrorScope scope(prompter(), QStringLiteral("Tabelle"));
+    ErrorScope scope(prompter(), "Tabelle");
     if (!ELSB_.isArray()) {
         scope.step([&] {
             // The printer has no name of its own.

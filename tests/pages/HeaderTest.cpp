@@ -193,8 +193,9 @@ TEST_F(Header, RecordLineIsCutToTheMargins)
         k->KOPFFUSSZEILE();
         const auto t = byText(*page);
         ASSERT_EQ(t.count(cs.line), 1u) << page->texts().join('|').toStdString();
-        if (cs.ids.first() != x)
+        if (cs.ids.first() != x) {
             EXPECT_LE(cs.line.size() * ch, cs.budget * ch + 1e-6);
+        }
     }
 }
 

@@ -283,8 +283,9 @@ TEST_F(TableStatistics, BlockReceivesTheValuesAsFarAsItHasRows)
         t->TABELLE(block, 2);
         EXPECT_EQ(block.at(1, 0), Variant::single(2.65f));
         EXPECT_FLOAT_EQ(block.at(1, 1).toSingle(), 0.07071078f);
-        if (labels == 3)
+        if (labels == 3) {
             EXPECT_FLOAT_EQ(block.at(1, 2).toSingle(), 0.02668331f);
+        }
         QStringList expected = {"Mittelwert", "2.650", "Standardabweichung", "0.071"};
         if (labels == 3)
             expected << "" << "0.027";
