@@ -17,6 +17,8 @@ class QWidget;
 namespace velm {
 
 class Connection;
+class Printer;
+class StatusBar;
 
 class Session {
 public:
@@ -57,6 +59,10 @@ public:
     QString Tag;
     QProgressBar* pgbBERECHNEN = nullptr;
     QWidget* mainWindow = nullptr;
+    // The main window's status bar (result pages hide panel 14 on it), when there is one.
+    StatusBar* stbMAIN = nullptr;
+    // The session's printer: every page prints on it; made when the first page prints.
+    std::shared_ptr<Printer> printer;
     // Sets the start window's progress bar (0 to 100) when there is one.
     void setProgress(int value) const;
 

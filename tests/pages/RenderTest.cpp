@@ -1,4 +1,5 @@
 #include "PagesFixture.h"
+#include "PdfText.h"
 #include "SamplePage.h"
 
 #include "platform/core/LocaleInfo.h"
@@ -9,9 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollBar>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -30,40 +29,6 @@ double darkShare(const QImage& img, int fixed, int from, int to, bool row)
         if (dark(row ? img.pixel(i, fixed) : img.pixel(fixed, i)))
             ++n;
     return all ? double(n) / all : 0;
-}
-
-// Runs a tool of poppler-utils; its standard output.
-QByteArray poppler(const QString& tool, const QStringList& args)
-{
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: scripts/install-deps.sh installs poppler-utils";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
-}
-
-struct Word {
-    double left, top, width, height;
-    QString text;
-};
-
-// The words of a PDF page with their boxes (points), in reading order.
-std::vector<Word> words(const QString& pdf)
-{
-    std::vector<Word> out;
-    const QStringList lines = QString::fromUtf8(poppler("pdftotext", {"-tsv", pdf, "-"})).split('\n');
-    for (const QString& line : lines) {
-        const QStringList f = line.split('\t');
-        if (f.size() < 12 || f[0] != "5")
-            continue;
-        out.push_back({f[6].toDouble(), f[7].toDouble(), f[8].toDouble(), f[9].toDouble(), f[11]});
-    }
-    return out;
 }
 
 // The word that follows `first` on the page and starts where it ends.
