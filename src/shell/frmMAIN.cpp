@@ -157,6 +157,7 @@ frmMAIN::frmMAIN(QWidget* parent) : QMainWindow(parent), session_(std::make_uniq
     Session& s = *session_;
     s.programFolder = QCoreApplication::applicationDirPath();
     s.mainWindow = this;
+    s.stbMAIN = stbMAIN;
     s.mnuBEENDEN_Click = [this] { mnuBEENDEN_Click(); };
     s.mnuHILFE_Click = [this] { mnuHILFE_Click(); };
     s.stbMAIN_PanelClick = [this](int panel) { stbMAIN_PanelClick(panel); };
@@ -167,6 +168,7 @@ frmMAIN::~frmMAIN()
     // The windows go before the session they use.
     session_->pgbBERECHNEN = nullptr;
     session_->mainWindow = nullptr;
+    session_->stbMAIN = nullptr;
     start_ = nullptr;
     startSub_ = nullptr;
     delete centralWidget();
@@ -227,6 +229,10 @@ void frmMAIN::buildMenus()
     connect(mnuKOMPRIMIEREN, &QAction::triggered, this, [this] { mnuKOMPRIMIEREN_Click(); });
     connect(mnuHILFE, &QAction::triggered, this, [this] { mnuHILFE_Click(); });
     connect(mnuINFO, &QAction::triggered, this, [this] { mnuINFO_Click(); });
+    connect(mnuAUSWERTEN, &QMenu::aboutToShow, this, [this] { mnuAUSWERTEN_Click(); });
+    connect(mnuBERECHNEN, &QAction::triggered, this, [this] { mnuBERECHNEN_Click(); });
+    connect(mnuNEUBERECHNEN, &QAction::triggered, this, [this] { mnuNEUBERECHNEN_Click(); });
+    connect(mnuMBERECHNEN, &QAction::triggered, this, [this] { mnuMBERECHNEN_Click(); });
 }
 
 void frmMAIN::buildStatusBar()

@@ -150,6 +150,11 @@ private:
     void mnuSPEICHERN_Click();
     void mnuKOMPRIMIEREN_Click();
     void mnuINFO_Click();
+    // The Evaluate menu: its drop-down, Calculate, Calculate First, Calculate Multiple.
+    void mnuAUSWERTEN_Click();
+    void mnuBERECHNEN_Click();
+    void mnuNEUBERECHNEN_Click();
+    void mnuMBERECHNEN_Click();
     // File/Save; true when the working copy reached the project folder.
     bool save();
     // The session's own working copy; 91 when there is none.

@@ -33,7 +33,7 @@ namespace velm::test {
 // One test of a record: entered values (E2) and, when computed, its results (A2).
 struct TestRow {
     int vnr;
-    double mc, vc, m2, m1, t2;
+    double mc, vc, m2, m1, t2;  // m2 container and solids, m1 container, solids and water
     std::optional<double> rhs;  // none: no A2 row
     bool resultRow = true;      // false: no A2 row at all; with rhs none and true: an A2 row of Nulls
 };
@@ -44,7 +44,7 @@ inline TestRow testRow(int vnr, std::optional<double> rhs, bool resultRow = true
     const double mc = 31.2 + 0.4 * vnr, ms = 24.8 + 0.1 * vnr, vc = 49.962;
     const double r = rhs.value_or(2.65);
     const double mw = (vc - ms / r) * 0.99821;
-    return {vnr, mc, vc, mc + ms + mw, mc + ms, 20.5, rhs, resultRow};
+    return {vnr, mc, vc, mc + ms, mc + ms + mw, 20.5, rhs, resultRow};
 }
 
 // Statements that add a record with its tests (and their results) to the project: one
@@ -67,7 +67,7 @@ inline QStringList recordSql(int id, const QString& ken, const QString& kom, boo
         if (!t.resultRow)
             continue;
         if (t.rhs) {
-            const double ms = t.m1 - t.mc, vs = ms / *t.rhs, vw = t.vc - vs, mw = t.m2 - t.m1;
+            const double ms = t.m2 - t.mc, vs = ms / *t.rhs, vw = t.vc - vs, mw = t.m1 - t.m2;
             a2 << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7)").arg(id).arg(t.vnr).arg(n(ms), n(mw), n(vw), n(vs), n(*t.rhs));
         } else {
             a2 << QStringLiteral("(%1, %2, NULL, NULL, NULL, NULL, NULL)").arg(id).arg(t.vnr);
