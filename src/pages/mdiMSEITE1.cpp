@@ -92,6 +92,10 @@ void mdiMSEITE1::BILD110(std::int16_t OBJ, float XDL, float YDO)
         }))
         return;
 
+    if (valuesRead_) {
+        finishTable(scope, head_, values_);
+        return;
+    }
     // Each record's rows, then the table of all of them.
     std::vector<CellArray> blocks;
     int rows = 0;
@@ -128,6 +132,7 @@ void mdiMSEITE1::BILD110(std::int16_t OBJ, float XDL, float YDO)
                         values_.at(c, r0 + i) = b.at(c, i);
                 r0 += b.rows();
             }
+            valuesRead_ = true;
         }))
         return;
     finishTable(scope, head_, values_);

@@ -52,6 +52,8 @@ private:
     std::vector<QString> kens_;
     QString KOM_;
     CellArray head_, values_;
+    // The load's table pass reads the tests; later passes draw what it read (see mdiSEITE1).
+    bool valuesRead_ = false;
 };
 
 }  // namespace velm

@@ -82,15 +82,24 @@ void mdiSEITE1::BILD11(std::int16_t OBJ, float XDL, float YDO)
             testHead(head_, 0);
         },
         [&] {
+            if (valuesRead_)
+                return;
             lastTest_ = 0;
             e2().Index(nullptr, &lastTest_, nullptr, QStringLiteral("VNR"));
         },
         [&] {
+            if (valuesRead_)
+                return;
             if (lastTest_ < 0)
                 throw VbError(vberr::SubscriptOutOfRange);
             values_ = CellArray(kColumns, lastTest_ + 1);
         },
-        [&] { readTests(scope, e2(), *A2_, values_, 0, 0, lastTest_, false); },
+        [&] {
+            if (valuesRead_)
+                return;
+            readTests(scope, e2(), *A2_, values_, 0, 0, lastTest_, false);
+            valuesRead_ = !scope.cancelled();
+        },
     });
     if (go)
         finishTable(scope, head_, values_);

@@ -53,6 +53,10 @@ private:
     QString KEN_, KOM_;
     std::int16_t lastTest_ = 0;
     CellArray head_, values_;
+    // The load's table pass reads the tests; later passes (a scroll, the options, printing)
+    // draw what it read: the record cannot change while its page is open (File is locked),
+    // and a read per pass would make every scroll a database read.
+    bool valuesRead_ = false;
 };
 
 }  // namespace velm
