@@ -155,6 +155,13 @@ void ResultPage::firstDraw(int afterHeader, int afterTable)
     BONEU_ = false;
 }
 
+std::unique_ptr<clsDATEN> ResultPage::newData(const char* table) const
+{
+    auto d = std::make_unique<clsDATEN>(session_);
+    d->setETABELLE(QString::fromLatin1(table));
+    return d;
+}
+
 // ---- Places --------------------------------------------------------------------------------
 
 // The picture box's place as laid out (the widget itself sits on whole pixels).

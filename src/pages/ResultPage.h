@@ -153,6 +153,9 @@ protected:
     // Unload: releases the page's data-access objects.
     virtual void releaseData() = 0;
 
+    // A new data-access object of the session bound to `table` (the first active record).
+    std::unique_ptr<clsDATEN> newData(const char* table) const;
+
     // Header and footer on the page window (mode 0) or the printer (mode 1).
     void KOPFFUSS(std::int16_t OBJ);
 

@@ -49,17 +49,12 @@ mdiMSEITE1::~mdiMSEITE1() = default;
 
 void mdiMSEITE1::load()
 {
-    auto daten = [this](const char* table) {
-        auto d = std::make_unique<clsDATEN>(session_);
-        d->setETABELLE(QString::fromLatin1(table));
-        return d;
-    };
-    E1_ = daten("E1");
-    E2_ = daten("E2");
-    A1_ = daten("A1");
-    A2_ = daten("A2");
-    M1_ = daten("M1");
-    G0_ = daten("G0");
+    E1_ = newData("E1");
+    E2_ = newData("E2");
+    A1_ = newData("A1");
+    A2_ = newData("A2");
+    M1_ = newData("M1");
+    G0_ = newData("G0");
     E1_->LID(ids_, true);
     E1_->LKEN(kens_, true);
     A1_->setESPIDW(0);

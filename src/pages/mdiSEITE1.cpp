@@ -45,16 +45,11 @@ mdiSEITE1::~mdiSEITE1() = default;
 
 void mdiSEITE1::load()
 {
-    auto daten = [this](const char* table) {
-        auto d = std::make_unique<clsDATEN>(session_);
-        d->setETABELLE(QString::fromLatin1(table));
-        return d;
-    };
-    E1_ = daten("E1");
-    E2_ = daten("E2");
-    A1_ = daten("A1");
-    A2_ = daten("A2");
-    G0_ = daten("G0");
+    E1_ = newData("E1");
+    E2_ = newData("E2");
+    A1_ = newData("A1");
+    A2_ = newData("A2");
+    G0_ = newData("G0");
     E1_->DTVL(QStringLiteral("ID"), recordId_);
     E1_->DTVT(QStringLiteral("KEN"), KEN_);
     E1_->DTVT(QStringLiteral("KOM"), KOM_);

@@ -155,6 +155,9 @@ private:
     void mnuBERECHNEN_Click();
     void mnuNEUBERECHNEN_Click();
     void mnuMBERECHNEN_Click();
+    // After a result command: the project marked changed, File (with `tools` also Tools) and
+    // Tools/Compact locked while the pages are open.
+    void lockForPages(bool tools);
     // File/Save; true when the working copy reached the project folder.
     bool save();
     // The session's own working copy; 91 when there is none.

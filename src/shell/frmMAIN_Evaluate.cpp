@@ -12,6 +12,7 @@
 #include "platform/core/MousePointer.h"
 #include "platform/core/Pauser.h"
 #include "platform/core/VbError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/StatusBar.h"
 #include "session/Session.h"
@@ -23,7 +24,9 @@
 #include <QMenu>
 #include <QProgressBar>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace velm {
 
@@ -66,11 +69,41 @@ ResultPage& loadPage(Session& s, QMdiArea& area, const QString& name)
     return p;
 }
 
-void showPage(ResultPage& page)
+// Shows a loaded page maximised (91 when the load did not come to it).
+void showPage(ResultPage* page)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(page.parentWidget()))
+    if (!page)
+        throw VbError(vberr::ObjectNotSet);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(page->parentWidget()))
         sub->showMaximized();
-    page.setFocus();
+    page->setFocus();
+}
+
+// The first row of the query, open; when there is none, a row added with these fields.
+Recordset rowOrNew(Connection& c, const QString& sql, const Params& params,
+                   std::initializer_list<std::pair<const char*, Variant>> fields)
+{
+    Recordset rs = c.openRecordset(sql, params);
+    if (rs.eof()) {
+        rs.addNew();
+        for (const auto& [name, value] : fields)
+            rs.setField(QString::fromLatin1(name), value);
+        rs.update();
+    } else {
+        rs.moveFirst();
+    }
+    return rs;
+}
+
+// The end of a result command: the full progress bar stays in view for the pause, then it is
+// hidden and set back.
+void pauseAndHideProgress(Session& s)
+{
+    s.setProgress(kProgressFull);
+    doEvents();
+    Pauser::pause(kResultPauseMs);
+    showProgress(s, false);
+    s.setProgress(0);
 }
 
 // The page panels 10 to 15, visible and raised.
@@ -83,6 +116,16 @@ void showPagePanels(StatusBar& bar)
 }
 
 }  // namespace
+
+void frmMAIN::lockForPages(bool tools)
+{
+    markChanged();
+    mnuDATEI->menuAction()->setEnabled(false);
+    if (tools)
+        mnuEXTRAS->menuAction()->setEnabled(false);
+    // No compaction under open pages: panel 15 gives it back with the menus.
+    mnuKOMPRIMIEREN->setEnabled(false);
+}
 
 void frmMAIN::mnuAUSWERTEN_Click()
 {
@@ -110,14 +153,8 @@ void frmMAIN::mnuAUSWERTEN_Click()
         [&] {
             if (N != 1)
                 return;
-            Recordset rs = required(s.cnnX).openRecordset(QStringLiteral("SELECT * FROM [A1] WHERE [ID]=?"),
-                                                          {Variant::lng(id)});
-            if (rs.eof()) {
-                rs.addNew();
-                rs.setField(QStringLiteral("ID"), Variant::lng(id));
-                rs.setField(QStringLiteral("BONEU"), Variant::boolean(true));
-                rs.update();
-            }
+            Recordset rs = rowOrNew(required(s.cnnX), QStringLiteral("SELECT * FROM [A1] WHERE [ID]=?"),
+                                    {Variant::lng(id)}, {{"ID", Variant::lng(id)}, {"BONEU", Variant::boolean(true)}});
             BONEU = rs.field(QStringLiteral("BONEU")).toBoolean();
             rs.close();
         },
@@ -139,27 +176,18 @@ void frmMAIN::mnuAUSWERTEN_Click()
         [&] {
             if (N < 2)
                 return;
-            Recordset e1 = required(s.cnnX).openRecordset(QStringLiteral("SELECT * FROM [E1] WHERE [ID]=0"));
-            if (e1.eof()) {
-                e1.addNew();
-                e1.setField(QStringLiteral("ID"), Variant::lng(0));
-                e1.setField(QStringLiteral("KEN"), Variant::string(QStringLiteral("M")));
-                e1.setField(QStringLiteral("KOM"), Variant::string(QStringLiteral("Mehrfachauswertung")));
-                e1.update();
-            }
-            e1.close();
+            rowOrNew(required(s.cnnX), QStringLiteral("SELECT * FROM [E1] WHERE [ID]=0"), {},
+                     {{"ID", Variant::lng(0)},
+                      {"KEN", Variant::string(QStringLiteral("M"))},
+                      {"KOM", Variant::string(QStringLiteral("Mehrfachauswertung"))}})
+                .close();
         },
         [&] {
             if (N < 2)
                 return;
-            Recordset a1 = required(s.cnnX).openRecordset(QStringLiteral("SELECT * FROM [A1] WHERE [ID]=0"));
-            if (a1.eof()) {
-                a1.addNew();
-                a1.setField(QStringLiteral("ID"), Variant::lng(0));
-                a1.setField(QStringLiteral("BONEU"), Variant::boolean(true));
-                a1.update();
-            }
-            a1.close();
+            rowOrNew(required(s.cnnX), QStringLiteral("SELECT * FROM [A1] WHERE [ID]=0"), {},
+                     {{"ID", Variant::lng(0)}, {"BONEU", Variant::boolean(true)}})
+                .close();
         },
         [&] {
             if (N < 2)
@@ -189,27 +217,10 @@ void frmMAIN::mnuBERECHNEN_Click()
             page = &loadPage<mdiSEITE1>(s, *mdiArea_, QStringLiteral("mdiSEITE1"));
             doEvents();
         },
-        [&] {
-            if (!page)
-                throw VbError(vberr::ObjectNotSet);
-            showPage(*page);
-        },
+        [&] { showPage(page); },
         [&] { showPagePanels(*stbMAIN); },
-        [&] {
-            s.setProgress(kProgressFull);
-            doEvents();
-            Pauser::pause(kResultPauseMs);
-        },
-        [&] {
-            showProgress(s, false);
-            s.setProgress(0);
-        },
-        [&] {
-            markChanged();
-            mnuDATEI->menuAction()->setEnabled(false);
-            // No compaction under open pages: panel 15 gives it back with the menus.
-            mnuKOMPRIMIEREN->setEnabled(false);
-        },
+        [&] { pauseAndHideProgress(s); },
+        [&] { lockForPages(false); },
     });
     (void)go;
     MousePointer::set(MousePointer::Default);
@@ -263,9 +274,7 @@ void frmMAIN::mnuNEUBERECHNEN_Click()
             doEvents();
         },
         [&] {
-            if (!page)
-                throw VbError(vberr::ObjectNotSet);
-            showPage(*page);
+            showPage(page);
             doEvents();
         },
         [&] { showPagePanels(*stbMAIN); },
@@ -274,18 +283,8 @@ void frmMAIN::mnuNEUBERECHNEN_Click()
             flag.update();
             flag.close();
         },
-        [&] {
-            s.setProgress(kProgressFull);
-            doEvents();
-            Pauser::pause(kResultPauseMs);
-            showProgress(s, false);
-            s.setProgress(0);
-        },
-        [&] {
-            markChanged();
-            mnuDATEI->menuAction()->setEnabled(false);
-            mnuKOMPRIMIEREN->setEnabled(false);
-        },
+        [&] { pauseAndHideProgress(s); },
+        [&] { lockForPages(false); },
     });
     MousePointer::set(MousePointer::Default);
 }
@@ -314,38 +313,18 @@ void frmMAIN::mnuMBERECHNEN_Click()
         },
         [&] { showProgress(s, true); },
         [&] { page = &loadPage<mdiMSEITE1>(s, *mdiArea_, QStringLiteral("mdiMSEITE1")); },
-        [&] {
-            s.setProgress(kProgressFull);
-            doEvents();
-            Pauser::pause(kResultPauseMs);
-            s.setProgress(0);
-            showProgress(s, false);
-        },
+        [&] { pauseAndHideProgress(s); },
         [&] { showPagePanels(*stbMAIN); },
         [&] {
-            Recordset rs = required(s.cnnX).openRecordset(QStringLiteral("SELECT * FROM [A1] WHERE [ID]=0"));
             // The drop-down makes the row; made here too when it is missing.
-            if (rs.eof()) {
-                rs.addNew();
-                rs.setField(QStringLiteral("ID"), Variant::lng(0));
-            } else {
-                rs.moveFirst();
-            }
+            Recordset rs = rowOrNew(required(s.cnnX), QStringLiteral("SELECT * FROM [A1] WHERE [ID]=0"), {},
+                                    {{"ID", Variant::lng(0)}, {"BONEU", Variant::boolean(false)}});
             rs.setField(QStringLiteral("BONEU"), Variant::boolean(false));
             rs.update();
             rs.close();
         },
-        [&] {
-            if (!page)
-                throw VbError(vberr::ObjectNotSet);
-            showPage(*page);
-        },
-        [&] {
-            markChanged();
-            mnuDATEI->menuAction()->setEnabled(false);
-            mnuEXTRAS->menuAction()->setEnabled(false);
-            mnuKOMPRIMIEREN->setEnabled(false);
-        },
+        [&] { showPage(page); },
+        [&] { lockForPages(true); },
     });
     (void)go;
     MousePointer::set(MousePointer::Default);

@@ -125,3 +125,16 @@ TEST_F(MultiplePage, ScrollingKeepsTheStatisticsOfAllTests)
     EXPECT_EQ(p.statistics()->mean, before.mean);
     EXPECT_NEAR(before.mean, 2.6025, 1e-5);
 }
+
+// The multiple page's box has its own error title; the table's own statistics of the density
+// column fail first, in the table's box.
+TEST_F(MultiplePage, StatisticsErrorShowsTheBoxOfFigure120)
+{
+    open(recordSql(1, "R1", "", true, {testRow(0, 3.0e38), testRow(1, -3.0e38)})
+         + recordSql(2, "R2", "", true, {testRow(0, 3.0e38)}) << "INSERT INTO A1 (ID, BONEU) VALUES (0, 1)");
+    boxes().answer(MsgResult::Ok, "VB-Fehler: 6\n", "Tabelle");
+    boxes().answer(MsgResult::Ok, "VB-Fehler: 6\n", "Bildes 120");
+    mdiMSEITE1& p = show<mdiMSEITE1>();
+    EXPECT_FALSE(p.statistics().has_value());
+    EXPECT_TRUE(p.statisticsLine().endsWith("= "));
+}

@@ -273,3 +273,17 @@ TEST_F(SinglePage, ThousandTestsArePagedByTheScrollBar)
     p.bar()->setValue(p.bar()->maximum());
     EXPECT_EQ(p.table()->ELZ(), 999);
 }
+
+// An error of the statistics routine (densities beyond single precision) reaches the box's own
+// error box; OK draws the line with no values.
+TEST_F(SinglePage, StatisticsErrorShowsTheBoxOfFigure12)
+{
+    open(recordSql(4, "K1", "", true, {testRow(0, 3.0e38), testRow(1, -3.0e38), testRow(2, 3.0e38)})
+         << "INSERT INTO A1 (ID, BONEU) VALUES (4, 1)");
+    boxes().answer(MsgResult::Ok, "VB-Fehler: 6\n", "Bildes 12");
+    mdiSEITE1& p = show<mdiSEITE1>();
+    EXPECT_EQ(boxes().last().buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(boxes().last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(p.statistics().has_value());
+    EXPECT_EQ(p.statisticsLine(), kLabel);
+}
