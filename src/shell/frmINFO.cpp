@@ -4,7 +4,7 @@
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
-#include "shell/VersionInfo.h"
+#include "session/VersionInfo.h"
 #include "shell/clsADRESSE.h"
 #include "shell/mdiAUTOSTART.h"
 

@@ -1,6 +1,6 @@
 #include "testing/ScriptedBoxes.h"
 #include "session/Session.h"
-#include "shell/VersionInfo.h"
+#include "session/VersionInfo.h"
 #include "shell/clsADRESSE.h"
 #include "shell/frmINFO.h"
 #include "shell/mdiAUTOSTART.h"

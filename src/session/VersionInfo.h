@@ -1,5 +1,6 @@
 #pragma once
-// The program's version block: the texts that describe the program file itself.
+// The program's version block: the texts that describe the program file itself, shown by the
+// info window and by the header and footer of the result pages.
 
 #include <QString>
 
