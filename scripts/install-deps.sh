@@ -3,8 +3,9 @@
 # that are missing. Works as root or through sudo.
 set -euo pipefail
 
+# poppler-utils: the tests read printed pages back from their PDF files (pdftotext, pdftoppm).
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libsqlite3-dev fonts-liberation2
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do
