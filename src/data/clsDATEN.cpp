@@ -10,12 +10,12 @@
 #include "platform/grid/ListBoxControl.h"
 #include "platform/grid/OptionButtonControl.h"
 #include "platform/grid/TextBoxControl.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/db/Transaction.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
 
 #include <cmath>
-#include <optional>
 
 namespace velm {
 
@@ -609,12 +609,9 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
         }))
         return false;
 
-    std::optional<Transaction> tx;
+    ScopedWork work(scope, [this]() -> Connection& { return conn(); });
     Recordset rs;
-    if (!scope.step([&] {
-            tx.emplace(conn());
-            rs = openRowSet(SPV, k);
-        }))
+    if (!work.begun() || !scope.step([&] { rs = openRowSet(SPV, k); }))
         return false;
 
     if (rs.isOpen()) {
@@ -668,9 +665,7 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
         rs.close();
     }
     // Any failure, whatever the answer, leaves the table as it was.
-    if (scope.failed() || !tx)
-        return false;
-    return scope.step([&] { tx->commit(); }) && !scope.failed();
+    return work.commit();
 }
 
 bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SPNR, const Keys& k, std::int16_t ZNR)
@@ -1130,12 +1125,9 @@ void clsDATEN::LKEN(std::vector<QString>& KEN, bool AKT)
 bool clsDATEN::LOESCHEN(SPI_DEF)
 {
     ErrorScope scope(session_.prompter(), kDatenfehler, kVbError);
-    std::optional<Transaction> tx;
+    ScopedWork work(scope, [this]() -> Connection& { return conn(); });
     Recordset rs;
-    if (!scope.step([&] {
-            tx.emplace(conn());
-            rs = openRowSet(idColumn_, SPI_KEYS);
-        }))
+    if (!work.begun() || !scope.step([&] { rs = openRowSet(idColumn_, SPI_KEYS); }))
         return false;
     if (rs.isOpen() && !scope.step([&] {
             while (!rs.eof()) {
@@ -1145,9 +1137,7 @@ bool clsDATEN::LOESCHEN(SPI_DEF)
         }))
         return false;
     rs.close();
-    if (scope.failed() || !tx)
-        return false;
-    return scope.step([&] { tx->commit(); }) && !scope.failed();
+    return work.commit();
 }
 
 bool clsDATEN::IDKRIT(std::vector<std::int32_t>& IDKR, const QString& SPF1, const Variant& SPF1W, QString* SPO1,

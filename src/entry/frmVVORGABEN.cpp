@@ -8,7 +8,7 @@
 #include "platform/core/MousePointer.h"
 #include "platform/draw/PictureBox.h"
 #include "platform/grid/TextBoxControl.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "platform/grid/VbKeys.h"
@@ -18,12 +18,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <optional>
-
 namespace velm {
 
 namespace {
 
+// The presets table's column of each grid column.
 const std::array<QString, 4> kColumns = {QStringLiteral("ID"), QStringLiteral("CKENN"), QStringLiteral("MC"),
                                          QStringLiteral("VC")};
 
@@ -129,8 +128,8 @@ void frmVVORGABEN::load()
     v.setETABELLE(Session::programTitle() + QStringLiteral("_V1"));
     v.setESPID(QString());
     bool loaded = true;
-    for (int n = 0; loaded && n < 4; ++n)
-        loaded = v.DTFF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
+    for (std::size_t n = 0; loaded && n < kColumns.size(); ++n)
+        loaded = v.DTFF(kColumns[n], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
     FLX(0).AKTUALISIEREN();
     // Presets that were not read completely must not be saved over the stored ones.
     cmdOK->setEnabled(loaded);
@@ -143,27 +142,29 @@ void frmVVORGABEN::cmdOK_Click()
     ErrorScope scope(session_.prompter(), QStringLiteral("OK"));
     FLX(0).EINFUEGEN(0);  // a cell still being edited belongs to the presets
 
-    // One transaction: a failure leaves the presets as they were.
-    std::optional<Transaction> tx;
-    bool ok = scope.step([&] {
-        const std::shared_ptr<Connection> conn = v.connection();
-        if (!conn)
-            throw VbError(vberr::ObjectRequired);
-        tx.emplace(*conn);
-    });
-    // No stored row keeps an ID that the rewrite gives out.
-    ok = ok && scope.step([&] { v.setESPID(QStringLiteral("ID")); });
-    const int last = msgFLX[0]->Rows() - 2;
-    for (int id = 0; ok && id <= last; ++id) {
-        ok = scope.step([&] { v.setESPIDW(id); });
-        ok = ok && v.LOESCHEN();
+    bool ok = false;
+    {
+        // One transaction, where each delete and write would stand on its own: a save that
+        // fails half-way must not leave the presets half rewritten.
+        ScopedWork work(scope, [&]() -> Connection& {
+            const std::shared_ptr<Connection> conn = v.connection();
+            if (!conn)
+                throw VbError(vberr::ObjectRequired);
+            return *conn;
+        });
+        ok = !scope.cancelled();  // OK in the box of a failed begin goes on; the commit refuses
+        // No stored row keeps an ID that the rewrite gives out.
+        ok = ok && scope.step([&] { v.setESPID(QStringLiteral("ID")); });
+        const int last = msgFLX[0]->Rows() - 2;
+        for (int id = 0; ok && id <= last; ++id) {
+            ok = scope.step([&] { v.setESPIDW(id); });
+            ok = ok && v.LOESCHEN();
+        }
+        ok = ok && scope.step([&] { v.setESPID(QString()); });
+        for (std::size_t n = 0; ok && n < kColumns.size(); ++n)
+            ok = v.DFTF(kColumns[n], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
+        ok = ok && work.commit();
     }
-    ok = ok && scope.step([&] { v.setESPID(QString()); });
-    for (int n = 0; ok && n < 4; ++n)
-        ok = v.DFTF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
-    ok = ok && !scope.failed() && scope.step([&] { tx->commit(); }) && !scope.failed();
-    if (!ok && tx && tx->active())
-        tx->rollback();
     v.setESPID(QString());
     MousePointer::set(MousePointer::Default);
     if (ok)

@@ -2,6 +2,7 @@
 
 #include "data/clsDATEN.h"
 #include "platform/grid/KeyPreview.h"
+#include "entry/TestColumns.h"
 #include "entry/WaterDensity.h"
 #include "grid/clsFLX.h"
 #include "platform/grid/ComboBoxControl.h"
@@ -9,7 +10,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/draw/PictureBox.h"
 #include "platform/grid/TextBoxControl.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "platform/grid/VbKeys.h"
@@ -29,11 +30,6 @@
 namespace velm {
 
 namespace {
-
-// The E2 column of each grid column.
-const std::array<QString, 10> kColumns = {
-    QStringLiteral("VNR"), QStringLiteral("CKENN"), QStringLiteral("MC"), QStringLiteral("M3"), QStringLiteral("T1"),
-    QStringLiteral("MW"),  QStringLiteral("VC"),    QStringLiteral("M2"), QStringLiteral("M1"), QStringLiteral("T2")};
 
 // A cell text as a number of single precision in the user's format.
 bool singleCell(const QString& text, float& out)
@@ -192,11 +188,11 @@ void mdiEINGABE::setUpGrid()
     VariantArray containers;
     for (const auto& ken : presetKEN_)
         containers.push_back(Variant::string(ken.value_or(QString())));
-    flx->setELCBO(1, Variant::array(std::move(containers)));
+    flx->setELCBO(testcol::CKENN, Variant::array(std::move(containers)));
     flx->setELSTYP(integerArray({1, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
     VariantArray formats = stringArray({"#0", "", "#0.000", "#0.000", "#0.0", "#0.000", "#0.000", "#0.000", "#0.000", "#0.0"})
                                .items();
-    formats[1] = Variant();  // the container column has no format
+    formats[testcol::CKENN] = Variant();  // the container column has no format
     flx->setELFORMAT(Variant::array(std::move(formats)));
     flx->setELA(integerArray({1, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
     flx->SCHRIFTEINSTELLUNGEN(QString(), 10, false, false, false, 0);
@@ -208,33 +204,35 @@ void mdiEINGABE::setUpGrid()
 
 void mdiEINGABE::calibrateContainers()
 {
+    using namespace testcol;
     FlexGrid& g = *msgFLX[0];
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (!g.TextMatrix(r, 1).trimmed().isEmpty())
+        if (!g.TextMatrix(r, CKENN).trimmed().isEmpty())
             continue;  // a container of the presets
         float mc = 0, m3 = 0, t1 = 0;
-        if (!singleCell(g.TextMatrix(r, 2), mc) || !singleCell(g.TextMatrix(r, 3), m3) ||
-            !singleCell(g.TextMatrix(r, 4), t1))
+        if (!singleCell(g.TextMatrix(r, MC), mc) || !singleCell(g.TextMatrix(r, M3), m3) ||
+            !singleCell(g.TextMatrix(r, T1), t1))
             continue;
         const float mw = static_cast<float>(double(m3) - double(mc));
-        g.setTextMatrix(r, 5, threeDecimals(mw));
+        g.setTextMatrix(r, MW, threeDecimals(mw));
         const float density = WASSERDICHTE(session_.prompter(), t1);
         if (density != 0.0f)
-            g.setTextMatrix(r, 6, threeDecimals(double(mw) / double(density)));
+            g.setTextMatrix(r, VC, threeDecimals(double(mw) / double(density)));
     }
 }
 
 void mdiEINGABE::fillPresets()
 {
+    using namespace testcol;
     FlexGrid& g = *msgFLX[0];
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        const QString container = g.TextMatrix(r, 1);
+        const QString container = g.TextMatrix(r, CKENN);
         for (std::size_t id = 0; id < presetKEN_.size(); ++id) {
             if (!presetKEN_[id] || *presetKEN_[id] != container)
                 continue;
-            g.setTextMatrix(r, 2, numberToText(presetMC_[id], true));
-            g.setTextMatrix(r, 6, numberToText(presetVC_[id], true));
-            for (int c : {3, 4, 5})
+            g.setTextMatrix(r, MC, numberToText(presetMC_[id], true));
+            g.setTextMatrix(r, VC, numberToText(presetVC_[id], true));
+            for (int c : {M3, T1, MW})
                 g.setTextMatrix(r, c, QString());
         }
     }
@@ -255,26 +253,24 @@ bool mdiEINGABE::OK(std::int32_t& AKTID)
             return false;
     }
 
-    // One transaction: any failure leaves nothing of the save in the database.
+    // One transaction, where each write would stand on its own: a save that fails half-way
+    // must not leave part of the input in the database.
     ErrorScope scope(prompter, QStringLiteral("OK"));
-    std::optional<Transaction> tx;
-    bool ok = scope.step([&] {
+    ScopedWork work(scope, [&]() -> Connection& {
         const std::shared_ptr<Connection> conn = E1_->connection();
         if (!conn || conn != E2_->connection())
             throw VbError(vberr::ObjectRequired);
-        tx.emplace(*conn);
+        return *conn;
     });
+    bool ok = !scope.cancelled();  // OK in the box of a failed begin goes on; the commit refuses
     ok = ok && scope.step([&] { E1_->setESPIDW(AKTID); });
     ok = ok && E1_->DFTT(QStringLiteral("KEN"), *txtKEN);
     ok = ok && E1_->DFTT(QStringLiteral("KOM"), *txtKOM);
     ok = ok && E1_->DVTB(QStringLiteral("AKT"), true);
     ok = ok && scope.step([&] { E2_->setESPIDW(AKTID); });
-    for (int n = 0; ok && n < 10; ++n)
-        ok = E2_->DFTF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("VNR"));
-    ok = ok && !scope.failed() && scope.step([&] { tx->commit(); }) && !scope.failed();
-    if (!ok && tx && tx->active())
-        tx->rollback();
-    return ok;
+    for (int n = 0; ok && n < testcol::Count; ++n)
+        ok = E2_->DFTF(testColumnName(n), *msgFLX[0], QString::number(n), testColumnName(testcol::VNR));
+    return ok && work.commit();
 }
 
 bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
@@ -289,10 +285,10 @@ bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
         return false;
     if (!scope.step([&] { E2_->setESPIDW(AKTID); }))
         return false;
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < testcol::Count; ++n) {
         read = false;
         if (!scope.step([&] {
-                read = E2_->DTFF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("VNR"));
+                read = E2_->DTFF(testColumnName(n), *msgFLX[0], QString::number(n), testColumnName(testcol::VNR));
             }) ||
             !read)
             return false;
