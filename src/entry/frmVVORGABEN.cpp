@@ -175,21 +175,21 @@ bool frmVVORGABEN::onKey(QWidget* target, QKeyEvent* e)
 {
     const int code = vbKeyCode(*e);
     const int shift = vbShift(e->modifiers());
-    if (code == 110 && !(shift & 6)) {
+    if (code == vbkey::Decimal && !(shift & (vbshift::Ctrl | vbshift::Alt))) {
         KeyPreview::typeInstead(target, QStringLiteral("."));  // a point, whatever the locale
         return true;
     }
-    if (code == 81 && shift == 4) {  // Alt+Q
+    if (code == vbkey::Q && shift == vbshift::Alt) {
         if (session_.mnuBEENDEN_Click)
             QMetaObject::invokeMethod(this, [this] { session_.mnuBEENDEN_Click(); }, Qt::QueuedConnection);
         return true;
     }
-    if (code == 27) {  // Esc: the main window's panel 9; this window stays open
+    if (code == vbkey::Escape) {  // the main window's panel 9; this window stays open
         if (session_.stbMAIN_PanelClick)
             session_.stbMAIN_PanelClick(9);
         return true;
     }
-    if (code == 112) {  // F1
+    if (code == vbkey::F1) {
         if (session_.mnuHILFE_Click)
             session_.mnuHILFE_Click();
         return true;

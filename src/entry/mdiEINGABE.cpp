@@ -302,27 +302,27 @@ bool mdiEINGABE::onKey(QWidget* target, QKeyEvent* e)
 {
     const int code = vbKeyCode(*e);
     const int shift = vbShift(e->modifiers());
-    if (code == 110 && !(shift & 6)) {
+    if (code == vbkey::Decimal && !(shift & (vbshift::Ctrl | vbshift::Alt))) {
         // The keypad's decimal key types the session's separator, whatever the keyboard gives.
         const QString sep = session_.DEZIMALPUNKT.isEmpty() ? QString(sessionDecimalSeparator()) : session_.DEZIMALPUNKT;
         KeyPreview::typeInstead(target, sep);
         return true;
     }
-    if (code == 81 && shift == 4) {  // Alt+Q
+    if (code == vbkey::Q && shift == vbshift::Alt) {
         if (session_.mnuBEENDEN_Click)
             QMetaObject::invokeMethod(this, [this] { session_.mnuBEENDEN_Click(); }, Qt::QueuedConnection);
         return true;
     }
-    if (code == 83 && shift == 2) {  // Ctrl+S: the main window saves the input
+    if (code == vbkey::S && shift == vbshift::Ctrl) {  // the main window saves the input
         if (session_.stbMAIN_PanelClick)
             QMetaObject::invokeMethod(this, [this] { session_.stbMAIN_PanelClick(8); }, Qt::QueuedConnection);
         return true;
     }
-    if ((code == 67 || code == 86) && shift == 2) {  // Ctrl+C, Ctrl+V in a grid
+    if ((code == vbkey::C || code == vbkey::V) && shift == vbshift::Ctrl) {  // copy and paste in a grid
         for (std::size_t i = 0; i < msgFLX.size(); ++i) {
             if (target != msgFLX[i] && !msgFLX[i]->isAncestorOf(target))
                 continue;
-            if (code == 67)
+            if (code == vbkey::C)
                 FLX(static_cast<int>(i)).BEARBEITEN(-1, 0);
             else
                 FLX(static_cast<int>(i)).EINFUEGEN(-1);
