@@ -1,13 +1,12 @@
 #include "entry/frmVVORGABEN.h"
 
 #include "data/clsDATEN.h"
+#include "entry/GridControls.h"
 #include "platform/grid/KeyPreview.h"
 #include "grid/clsFLX.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/MousePointer.h"
-#include "platform/draw/PictureBox.h"
-#include "platform/grid/TextBoxControl.h"
 #include "platform/db/ScopedWork.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
@@ -46,18 +45,10 @@ frmVVORGABEN::frmVVORGABEN(Session& session, QWidget* parent) : QDialog(parent),
     fraREITER = new QGroupBox(QStringLiteral("Vorgaben für Behälter"), this);
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
     Twips::place(fraREITER, 90, 180, 5985, 5445);
-    msgFLX[0] = new FlexGrid(fraREITER);
-    msgFLX[0]->setObjectName(QStringLiteral("msgFLX"));
-    msgFLX[0]->setIndex(0);
-    Twips::place(msgFLX[0], 180, 450, 3915, 4725);
-    msgFLX[0]->setCols(4);
-    msgFLX[0]->setRows(2);
-    msgFLX[0]->setFixedRows(1);
-    msgFLX[0]->setFixedCols(0);
-    txtFLX[0] = new TextBoxControl(fraREITER);
-    txtFLX[0]->setObjectName(QStringLiteral("txtFLX"));
-    picFLX[0] = new PictureBox(fraREITER);
-    picFLX[0]->setObjectName(QStringLiteral("picFLX"));
+    const GridControls grid = GridControls::create(fraREITER, QRect(180, 450, 3915, 4725), int(kColumns.size()), false);
+    msgFLX[0] = grid.grid;
+    txtFLX[0] = grid.text;
+    picFLX[0] = grid.captions;
     cmdH[0] = button("Zeile einfügen", fraREITER);
     cmdH[0]->setObjectName(QStringLiteral("cmdH"));
     Twips::place(cmdH[0], 4230, 450, 1600, 400);
@@ -75,15 +66,7 @@ frmVVORGABEN::frmVVORGABEN(Session& session, QWidget* parent) : QDialog(parent),
     setUpGrid();
     load();
 
-    clsFLX& flx = FLX(0);
-    connect(cmdH[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEEINFUEGEN();
-    });
-    connect(cmdW[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEENTFERNEN();
-    });
+    connectRowButtons(this, FLX(0), cmdH[0], cmdW[0]);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdABBRECHEN, &QPushButton::clicked, this, [this] { reject(); });
 

@@ -2,13 +2,13 @@
 
 #include "data/clsDATEN.h"
 #include "platform/grid/KeyPreview.h"
+#include "entry/GridControls.h"
 #include "entry/TestColumns.h"
 #include "entry/WaterDensity.h"
 #include "grid/clsFLX.h"
 #include "platform/grid/ComboBoxControl.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/draw/PictureBox.h"
 #include "platform/grid/TextBoxControl.h"
 #include "platform/db/ScopedWork.h"
 #include "platform/core/Twips.h"
@@ -74,20 +74,11 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
     SSTab->addTab(fraREITER, QStringLiteral("Meßwerte"));
 
-    msgFLX[0] = new FlexGrid(fraREITER);
-    msgFLX[0]->setObjectName(QStringLiteral("msgFLX"));
-    msgFLX[0]->setIndex(0);
-    Twips::place(msgFLX[0], 120, 120, 9750, 5000);
-    msgFLX[0]->setCols(10);
-    msgFLX[0]->setRows(2);
-    msgFLX[0]->setFixedRows(1);
-    msgFLX[0]->setFixedCols(0);
-    txtFLX[0] = new TextBoxControl(fraREITER);
-    txtFLX[0]->setObjectName(QStringLiteral("txtFLX"));
-    cboFLX[0] = new ComboBoxControl(fraREITER, 0);
-    cboFLX[0]->setObjectName(QStringLiteral("cboFLX"));
-    picFLX[0] = new PictureBox(fraREITER);
-    picFLX[0]->setObjectName(QStringLiteral("picFLX"));
+    const GridControls grid = GridControls::create(fraREITER, QRect(120, 120, 9750, 5000), testcol::Count, true);
+    msgFLX[0] = grid.grid;
+    txtFLX[0] = grid.text;
+    cboFLX[0] = grid.list;
+    picFLX[0] = grid.captions;
 
     const std::array<std::pair<QPushButton**, const char*>, 4> buttons = {
         std::pair{&cmdH[0], "Zeile einfügen"}, {&cmdW[0], "Zeile entfernen"}, {&cmdK[0], "Kopieren"},
@@ -116,18 +107,10 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     calibrateContainers();
 
     clsFLX& flx = FLX(0);
-    FlexGrid* grid = msgFLX[0];
-    connect(grid, &FlexGrid::clicked, this, [this] { calibrateContainers(); });  // after the commit
-    connect(grid, &FlexGrid::rowColChanged, this, [this] { calibrateContainers(); });
+    connect(msgFLX[0], &FlexGrid::clicked, this, [this] { calibrateContainers(); });  // after the commit
+    connect(msgFLX[0], &FlexGrid::rowColChanged, this, [this] { calibrateContainers(); });
     connect(cboFLX[0], &QComboBox::currentTextChanged, this, [this] { fillPresets(); });
-    connect(cmdH[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEEINFUEGEN();
-    });
-    connect(cmdW[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEENTFERNEN();
-    });
+    connectRowButtons(this, flx, cmdH[0], cmdW[0]);
     connect(cmdK[0], &QPushButton::clicked, this, [&flx] { flx.BEARBEITEN(-1, 0); });
     connect(cmdE[0], &QPushButton::clicked, this, [&flx] { flx.EINFUEGEN(-1); });
     txtKEN->installEventFilter(this);
