@@ -344,6 +344,7 @@ clsDATEN::Keys clsDATEN::keysOf(SPI_DEF)
     return k;
 }
 
+// The file keeps no row order of its own: rows come in ID order, then by the other keys.
 const QStringList& clsDATEN::tableOrder()
 {
     const QString key = table_.toUpper();
@@ -420,7 +421,7 @@ bool clsDATEN::WERTESPEICHERN(const QString& SPV, const VariantArray& list, cons
     try {
         if (list.size() > std::size_t(kMaxEntries))
             throw VbError(vberr::Overflow);
-        Transaction tx(conn());
+        Transaction tx(conn());  // nested in the caller's: a failed write leaves the table as it was
         Recordset rs = openRowSet(SPV, k);
         KeyFields keys;
         if (!idColumn_.isEmpty())
@@ -602,6 +603,7 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
         }))
         return false;
 
+    // Nested in the caller's and False after any failure, OK or not: a column is written whole or not at all.
     ScopedWork work(scope, [this]() -> Connection& { return conn(); });
     Recordset rs;
     if (!work.begun() || !scope.step([&] { rs = openRowSet(SPV, k); }))
@@ -657,7 +659,6 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
             return false;
         rs.close();
     }
-    // Any failure, whatever the answer, leaves the table as it was.
     return work.commit();
 }
 
@@ -1096,6 +1097,7 @@ void clsDATEN::LKEN(std::vector<QString>& KEN, bool AKT)
 bool clsDATEN::LOESCHEN(SPI_DEF)
 {
     ErrorScope scope(session_.prompter(), kDatenfehler, kVbError);
+    // Nested in the caller's and False after any failure, OK or not: the rows go all or none.
     ScopedWork work(scope, [this]() -> Connection& { return conn(); });
     Recordset rs;
     if (!work.begun() || !scope.step([&] { rs = openRowSet(idColumn_, SPI_KEYS); }))

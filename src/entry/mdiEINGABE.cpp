@@ -224,6 +224,7 @@ void mdiEINGABE::fillPresets()
 bool mdiEINGABE::OK(std::int32_t& AKTID)
 {
     Prompter& prompter = session_.prompter();
+    // However the save was started: a record without identifier cannot be told from others.
     if (txtKEN->text().trimmed().isEmpty()) {
         prompter.message(QStringLiteral("Datensatzkennzeichnung fehlt!"), MsgButtons::Ok, MsgIcon::Exclamation,
                          QStringLiteral("Datenfehler"));
@@ -258,6 +259,7 @@ bool mdiEINGABE::OK(std::int32_t& AKTID)
 
 bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
 {
+    // The result tells the caller to close a partly loaded record, which must not be saved.
     ErrorScope scope(session_.prompter(), QStringLiteral("Datei/Öffnen"));
     bool read = false;
     if (!scope.step([&] { E1_->setESPIDW(AKTID); }) || !scope.step([&] { read = E1_->DTFT(QStringLiteral("KEN"), *txtKEN); }) ||
