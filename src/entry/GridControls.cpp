@@ -11,7 +11,7 @@
 
 namespace velm {
 
-GridControls GridControls::create(QWidget* parent, const QRect& twips, int cols, bool withList)
+GridControls GridControls::create(QWidget* parent, const QRect& twips, int cols, Editors editors)
 {
     GridControls c;
     c.grid = new FlexGrid(parent);
@@ -24,7 +24,7 @@ GridControls GridControls::create(QWidget* parent, const QRect& twips, int cols,
     c.grid->setFixedCols(0);
     c.text = new TextBoxControl(parent);
     c.text->setObjectName(QStringLiteral("txtFLX"));
-    if (withList) {
+    if (editors == TextAndList) {
         c.list = new ComboBoxControl(parent, 0);
         c.list->setObjectName(QStringLiteral("cboFLX"));
     }

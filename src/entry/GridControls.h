@@ -19,14 +19,16 @@ class TextBoxControl;
 class clsFLX;
 
 struct GridControls {
+    enum Editors { TextOnly, TextAndList };
+
     FlexGrid* grid = nullptr;
     TextBoxControl* text = nullptr;
-    ComboBoxControl* list = nullptr;  // only where asked for
+    ComboBoxControl* list = nullptr;  // TextAndList only
     PictureBox* captions = nullptr;
 
     // Creates the controls in `parent`: the grid placed by `twips` (left, top, width,
     // height) with `cols` columns, one fixed row and one data row.
-    static GridControls create(QWidget* parent, const QRect& twips, int cols, bool withList);
+    static GridControls create(QWidget* parent, const QRect& twips, int cols, Editors editors);
 };
 
 // The buttons that insert and remove a row at the current one; each first takes in a cell

@@ -45,7 +45,8 @@ frmVVORGABEN::frmVVORGABEN(Session& session, QWidget* parent) : QDialog(parent),
     fraREITER = new QGroupBox(QStringLiteral("Vorgaben für Behälter"), this);
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
     Twips::place(fraREITER, 90, 180, 5985, 5445);
-    const GridControls grid = GridControls::create(fraREITER, QRect(180, 450, 3915, 4725), int(kColumns.size()), false);
+    const GridControls grid =
+        GridControls::create(fraREITER, QRect(180, 450, 3915, 4725), int(kColumns.size()), GridControls::TextOnly);
     msgFLX[0] = grid.grid;
     txtFLX[0] = grid.text;
     picFLX[0] = grid.captions;

@@ -74,7 +74,8 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
     SSTab->addTab(fraREITER, QStringLiteral("Meßwerte"));
 
-    const GridControls grid = GridControls::create(fraREITER, QRect(120, 120, 9750, 5000), testcol::Count, true);
+    const GridControls grid =
+        GridControls::create(fraREITER, QRect(120, 120, 9750, 5000), testcol::Count, GridControls::TextAndList);
     msgFLX[0] = grid.grid;
     txtFLX[0] = grid.text;
     cboFLX[0] = grid.list;
