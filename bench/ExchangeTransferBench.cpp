@@ -94,6 +94,13 @@ struct ExchangeDb {
 
 int countOf(velm::Connection& c, const char* sql) { return c.scalar(QString::fromLatin1(sql)).toLong(); }
 
+sqlite3_stmt* prepare(sqlite3* db, const QByteArray& sql)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    return s;
+}
+
 // The dialog's export button with every record of the current project selected.
 void BM_Exchange_Transfer_100x10(benchmark::State& state)
 {
@@ -124,25 +131,21 @@ void BM_Exchange_Bare_Transfer_100x10(benchmark::State& state)
     ExchangeDb db;
     sqlite3* h = db.session.cnnX->handle();
     db.session.cnnX->execute(QStringLiteral("ATTACH DATABASE ? AS ext"), {velm::Variant::string(db.other)});
-    const auto prepare = [h](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
-        return s;
-    };
-    sqlite3_stmt* ids = prepare("SELECT ID, KEN FROM main.E1 WHERE ID > 0 ORDER BY KEN, ID");
-    sqlite3_stmt* duplicate = prepare("SELECT 1 FROM ext.E1 WHERE KEN = ? LIMIT 1");
-    sqlite3_stmt* next = prepare("SELECT MAX(ID) FROM ext.E1");
+    const auto prep = [h](const QByteArray& sql) { return prepare(h, sql); };
+    sqlite3_stmt* ids = prep("SELECT ID, KEN FROM main.E1 WHERE ID > 0 ORDER BY KEN, ID");
+    sqlite3_stmt* duplicate = prep("SELECT 1 FROM ext.E1 WHERE KEN = ? LIMIT 1");
+    sqlite3_stmt* next = prep("SELECT MAX(ID) FROM ext.E1");
     std::vector<sqlite3_stmt*> deletes;
     for (const char* t : kTables)
-        deletes.push_back(prepare(QStringLiteral("DELETE FROM ext.%1 WHERE ID = ?").arg(QLatin1String(t)).toUtf8()));
+        deletes.push_back(prep(QStringLiteral("DELETE FROM ext.%1 WHERE ID = ?").arg(QLatin1String(t)).toUtf8()));
     std::vector<sqlite3_stmt*> copies{
-        prepare("INSERT INTO ext.E1 (ID, KEN, KOM, AKT) SELECT ?1, KEN, KOM, 0 FROM main.E1 WHERE ID = ?2"),
-        prepare("INSERT INTO ext.E2 (ID, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2) "
+        prep("INSERT INTO ext.E1 (ID, KEN, KOM, AKT) SELECT ?1, KEN, KOM, 0 FROM main.E1 WHERE ID = ?2"),
+        prep("INSERT INTO ext.E2 (ID, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2) "
                 "SELECT ?1, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2 FROM main.E2 WHERE ID = ?2 ORDER BY rowid"),
-        prepare("INSERT INTO ext.A1 (ID, BONEU) SELECT ?1, BONEU FROM main.A1 WHERE ID = ?2"),
-        prepare("INSERT INTO ext.A2 (ID, VNR, MS, MW, VW, VS, RHS) SELECT ?1, VNR, MS, MW, VW, VS, RHS FROM main.A2 "
+        prep("INSERT INTO ext.A1 (ID, BONEU) SELECT ?1, BONEU FROM main.A1 WHERE ID = ?2"),
+        prep("INSERT INTO ext.A2 (ID, VNR, MS, MW, VW, VS, RHS) SELECT ?1, VNR, MS, MW, VW, VS, RHS FROM main.A2 "
                 "WHERE ID = ?2 ORDER BY rowid"),
-        prepare("INSERT INTO ext.G0 (ID, IDOBJEKT, OX, OY, RL, RR, RO, RU, XMIN, XMAX, YMIN, YMAX, MX, MY, MYMX, MSP) "
+        prep("INSERT INTO ext.G0 (ID, IDOBJEKT, OX, OY, RL, RR, RO, RU, XMIN, XMAX, YMIN, YMAX, MX, MY, MYMX, MSP) "
                 "SELECT ?1, IDOBJEKT, OX, OY, RL, RR, RO, RU, XMIN, XMAX, YMIN, YMAX, MX, MY, MYMX, MSP FROM main.G0 "
                 "WHERE ID = ?2 ORDER BY rowid")};
     const auto run = [](sqlite3_stmt* s) {
@@ -229,11 +232,6 @@ void BM_Exchange_Bare_InfoExport_100(benchmark::State& state)
     sqlite3* p = db.session.cnnX->handle();
     velm::Connection infoConnection(velm::Connection::connectionText(db.info));
     sqlite3* h = infoConnection.handle();
-    const auto prepare = [](sqlite3* db, const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        return s;
-    };
     sqlite3_stmt* record = prepare(p, "SELECT KEN, KOM FROM E1 WHERE ID = ?");
     sqlite3_stmt* densities = prepare(p, "SELECT A2.RHS FROM E2 JOIN A2 ON A2.ID = E2.ID AND A2.VNR = E2.VNR "
                                          "WHERE E2.ID = ? AND E2.VNR >= 0 ORDER BY E2.VNR");

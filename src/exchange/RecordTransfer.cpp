@@ -1,12 +1,9 @@
 #include "exchange/RecordTransfer.h"
 
-#include "platform/core/VbError.h"
+#include "exchange/ExchangeSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace velm {
 
@@ -15,7 +12,6 @@ namespace {
 const QString kE1 = QStringLiteral("E1");
 const QString kId = QStringLiteral("ID");
 const QString kAkt = QStringLiteral("AKT");
-constexpr std::int32_t kFirstId = 1;
 
 QString rowsOf(const QString& table)
 {
@@ -75,13 +71,7 @@ QStringList RecordTransfer::missingColumns(std::int32_t id)
 
 std::int32_t RecordTransfer::nextId()
 {
-    const Variant largest = target_.scalar(QStringLiteral("SELECT MAX([ID]) FROM [E1]"));
-    if (largest.isNull())
-        return kFirstId;
-    const qint64 next = std::max<qint64>(qint64(largest.toLong()) + 1, kFirstId);
-    if (next > std::numeric_limits<std::int32_t>::max())
-        throw VbError(vberr::Overflow);
-    return std::int32_t(next);
+    return idAfter(target_.scalar(QStringLiteral("SELECT MAX([ID]) FROM [E1]")));
 }
 
 const QString& RecordTransfer::insertFor(const QString& table, const QStringList& columns)

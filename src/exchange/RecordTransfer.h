@@ -32,8 +32,7 @@ public:
     // The columns of the record's rows that the receiving tables lack, one text per table
     // ("G0: MSP, MYMX"; a table it lacks altogether is named alone); empty when all are there.
     QStringList missingColumns(std::int32_t id);
-    // The ID the next copied record gets: the largest ID of the receiving E1 plus 1, at least 1
-    // (the multiple evaluation's 0 and the ids below it are never given). Overflow: error 6.
+    // The ID the next copied record gets: one after the largest of the receiving E1 (idAfter).
     std::int32_t nextId();
     // Copies the record under nextId() in one transaction and returns that ID. Rows the
     // receiving tables still hold under that ID (left by an earlier deletion of its E1 row)

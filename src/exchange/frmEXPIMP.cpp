@@ -1,5 +1,6 @@
 #include "exchange/frmEXPIMP.h"
 
+#include "exchange/ExchangeSupport.h"
 #include "exchange/FolderTree.h"
 #include "exchange/RecordTransfer.h"
 #include "platform/core/FileOps.h"
@@ -36,15 +37,6 @@ const QString kArrowLeft = QString(QChar(0x25C0));
 const QString kArrowRight = QString(QChar(0x25B6));
 
 const QString kListQuery = QStringLiteral("SELECT [ID], [KEN], [KOM] FROM [E1] WHERE [ID]>0 ORDER BY [KEN], [ID]");
-
-Connection& connectionOf(const Session& s)
-{
-    if (!s.cnnX)
-        throw VbError(vberr::ObjectNotSet);
-    return *s.cnnX;
-}
-
-QString textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 QString inFolder(const QString& folder, const QString& name)
 {
@@ -134,11 +126,7 @@ frmEXPIMP::~frmEXPIMP() = default;
 
 MsgResult frmEXPIMP::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
-    const int pointer = MousePointer::current();
-    MousePointer::set(MousePointer::Default);
-    const MsgResult r = session_.prompter().message(text, buttons, icon, title);
-    MousePointer::set(pointer);
-    return r;
+    return askWithDefaultPointer(session_, text, buttons, icon, title);
 }
 
 void frmEXPIMP::refuse(const QString& text) { message(text, MsgButtons::Ok, MsgIcon::Exclamation, kTitle); }
@@ -166,7 +154,7 @@ void frmEXPIMP::Form_Load()
         const QString parentFolder = FileOps::parentFolder(session_.PROJEKTSPFAD + QLatin1Char('/') + session_.PROJEKT);
         if (dirEXP->setFolder(parentFolder))
             dirEXP_Change(dirEXP->folder(), false);
-    }) && scope.step([&] { LISTEFUELLEN(connectionOf(session_), *lstIMP); });
+    }) && scope.step([&] { LISTEFUELLEN(workingCopyOf(session_), *lstIMP); });
     setArrowsEnabled();
     MousePointer::set(MousePointer::Default);
 }
@@ -185,7 +173,7 @@ void frmEXPIMP::LISTEFUELLEN(Connection& connection, ListBoxControl& list)
     list.setUpdatesEnabled(false);
     for (; !rs.eof(); rs.moveNext()) {
         const int position = list.ListCount();
-        list.AddItem(textOf(rs.field(1)) + QStringLiteral(" (") + textOf(rs.field(2)) + QLatin1Char(')'));
+        list.AddItem(listText(rs.field(1)) + QStringLiteral(" (") + listText(rs.field(2)) + QLatin1Char(')'));
         list.setItemData(position, rs.field(0).toLong());
     }
     list.setUpdatesEnabled(true);
@@ -197,7 +185,7 @@ void frmEXPIMP::dirEXP_Change(const QString& folder, bool chosen)
     const QString name = FileOps::fileName(folder);
     const QString candidate = inFolder(folder, Session::programTitle() + QStringLiteral(".mdb"));
     const QString shown = QDir::toNativeSeparators(folder);
-    // A folder that gives no project leaves an other project opened before open, under its name.
+    // A folder that gives no project keeps the project opened before, under its name.
     if (!FileOps::fileExists(candidate)) {
         if (chosen)
             refuse(QStringLiteral("Im Ordner ") + shown + QStringLiteral(" gibt es keine Projektdatenbank ")
@@ -243,20 +231,16 @@ void frmEXPIMP::UEBERTRAGEN(Connection& source, ListBoxControl& sourceList, Conn
 {
     MousePointer::set(MousePointer::Hourglass);
     ErrorScope scope(session_.prompter(), kTitle, QStringLiteral("VB-Error: "), MsgButtons::OkCancel, MsgIcon::None);
-    // A step whose error box the user leaves with OK ends only that record; its transaction
-    // has left nothing of it. The pointer is the default while the box is up.
-    const auto step = [&](const auto& work) {
+    defaultPointerInBoxes(scope);
+    // A step whose error box the user leaves with OK ends only that record (false); its
+    // transaction has left nothing of it. Cancel ends the transfer (nullopt).
+    const auto step = [&](const auto& work) -> std::optional<bool> {
         const int before = scope.failures();
-        const bool goOn = scope.step([&] {
-            try {
-                work();
-            } catch (...) {
-                MousePointer::set(MousePointer::Default);
-                throw;
-            }
-        });
+        const bool goOn = scope.step(work);
         MousePointer::set(MousePointer::Hourglass);
-        return goOn ? std::optional<bool>(scope.failures() == before) : std::nullopt;
+        if (!goOn)
+            return std::nullopt;
+        return scope.failures() == before;
     };
 
     RecordTransfer transfer(source, target);
@@ -278,7 +262,7 @@ void frmEXPIMP::UEBERTRAGEN(Connection& source, ListBoxControl& sourceList, Conn
         if (!*done)
             continue;
         if (taken) {
-            if (message(QStringLiteral("Datensatz ") + textOf(*ken) + QStringLiteral(" ist bereits vorhanden!"),
+            if (message(QStringLiteral("Datensatz ") + listText(*ken) + QStringLiteral(" ist bereits vorhanden!"),
                         MsgButtons::OkCancel, MsgIcon::Exclamation, Session::programTitle())
                 == MsgResult::Cancel)
                 break;
@@ -289,7 +273,7 @@ void frmEXPIMP::UEBERTRAGEN(Connection& source, ListBoxControl& sourceList, Conn
         if (!*done)
             continue;
         if (!missing.isEmpty()) {
-            if (message(QStringLiteral("Datensatz ") + textOf(*ken)
+            if (message(QStringLiteral("Datensatz ") + listText(*ken)
                             + QStringLiteral(" kann nicht übertragen werden, der empfangenden Datenbank fehlen ")
                             + missing.join(QStringLiteral("; ")) + QLatin1Char('!'),
                         MsgButtons::OkCancel, MsgIcon::Exclamation, kTitle)
@@ -312,7 +296,7 @@ void frmEXPIMP::cmdEXP_Click()
                + QStringLiteral(" ist schreibgeschützt, es können keine Datensätze dorthin übertragen werden!"));
         return;
     }
-    UEBERTRAGEN(connectionOf(session_), *lstIMP, *cnnEXT_);
+    UEBERTRAGEN(workingCopyOf(session_), *lstIMP, *cnnEXT_);
     ErrorScope scope(session_.prompter(), kTitle, QStringLiteral("VB-Error: "), MsgButtons::OkCancel, MsgIcon::None);
     scope.step([&] { LISTEFUELLEN(*cnnEXT_, *lstEXP); });
 }
@@ -321,9 +305,9 @@ void frmEXPIMP::cmdIMP_Click()
 {
     if (!BOEXT_ || lstEXP->SelCount() == 0)
         return;
-    UEBERTRAGEN(*cnnEXT_, *lstEXP, connectionOf(session_));
+    UEBERTRAGEN(*cnnEXT_, *lstEXP, workingCopyOf(session_));
     ErrorScope scope(session_.prompter(), kTitle, QStringLiteral("VB-Error: "), MsgButtons::OkCancel, MsgIcon::None);
-    scope.step([&] { LISTEFUELLEN(connectionOf(session_), *lstIMP); });
+    scope.step([&] { LISTEFUELLEN(workingCopyOf(session_), *lstIMP); });
     BOEXT_ = true;
 }
 

@@ -64,7 +64,6 @@ private:
     void LISTEFUELLEN(Connection& connection, ListBoxControl& list);
     // Copies the selected records of the source list; the caller refills the lists.
     void UEBERTRAGEN(Connection& source, ListBoxControl& sourceList, Connection& target);
-    // A box with the default pointer; the pointer it found comes back afterwards.
     MsgResult message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title);
     void refuse(const QString& text);
     void setArrowsEnabled();

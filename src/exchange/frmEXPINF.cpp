@@ -1,6 +1,7 @@
 #include "exchange/frmEXPINF.h"
 
 #include "data/clsDATEN.h"
+#include "exchange/ExchangeSupport.h"
 #include "exchange/RecordDensities.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/MousePointer.h"
@@ -10,7 +11,7 @@
 #include "platform/core/VbError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/draw/Surface.h"
 #include "platform/grid/ListBoxControl.h"
 #include "session/Session.h"
@@ -22,8 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <limits>
-#include <optional>
 
 namespace velm {
 
@@ -36,15 +35,6 @@ const QString kFace = QStringLiteral("Arial");
 constexpr double kDialogPoints = 11.25;
 constexpr std::int16_t kQuelleArt = 0;  // E0.QART: the kind of value this program exports
 constexpr int kProgressFull = 100;
-
-Connection& connectionOf(const Session& s)
-{
-    if (!s.cnnX)
-        throw VbError(vberr::ObjectNotSet);
-    return *s.cnnX;
-}
-
-QString textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 }  // namespace
 
@@ -136,11 +126,7 @@ void frmEXPINF::lstINF_Click(int position)
 
 MsgResult frmEXPINF::message(const QString& text, MsgButtons buttons, MsgIcon icon)
 {
-    const int pointer = MousePointer::current();
-    MousePointer::set(MousePointer::Default);
-    const MsgResult r = session_.prompter().message(text, buttons, icon, Session::programTitle());
-    MousePointer::set(pointer);
-    return r;
+    return askWithDefaultPointer(session_, text, buttons, icon, Session::programTitle());
 }
 
 void frmEXPINF::showProgress(bool visible)
@@ -202,35 +188,31 @@ void frmEXPINF::Form_Load()
 
 void frmEXPINF::INFLISTENFUELLEN()
 {
+    // One entry per id: the identifier of that id in the object's table; false when a read failed.
+    const auto fill = [this](clsDATEN& data, const std::vector<std::int32_t>& ids, ListBoxControl& list) {
+        const int n = int(ids.size());
+        for (int i = 0; i < n; ++i) {
+            data.setESPIDW(ids[std::size_t(i)]);
+            Variant ken;
+            if (!data.DTVV(QStringLiteral("KEN"), ken))
+                return false;
+            list.AddItem(listText(ken));
+            list.setItemData(i, ids[std::size_t(i)]);
+            setProgress(i + 1, n);
+        }
+        return true;
+    };
     // Every record but the multiple evaluation (ID 0), by ID.
     std::vector<std::int32_t> ids;
     QString notEqual = QStringLiteral("<>");
-    if (daPROJE1->IDKRIT(ids, QStringLiteral("ID"), Variant::lng(0), &notEqual)) {
-        const int n = int(ids.size());
-        for (int i = 0; i < n; ++i) {
-            daPROJE1->setESPIDW(ids[std::size_t(i)]);
-            Variant ken;
-            if (!daPROJE1->DTVV(QStringLiteral("KEN"), ken))
-                return;
-            lstPROJ->AddItem(textOf(ken));
-            lstPROJ->setItemData(i, ids[std::size_t(i)]);
-            setProgress(i + 1, n);
-        }
-    }
+    if (daPROJE1->IDKRIT(ids, QStringLiteral("ID"), Variant::lng(0), &notEqual) && !fill(*daPROJE1, ids, *lstPROJ))
+        return;
     ids.clear();
     daINF->setETABELLE(QStringLiteral("E0"));
     if (daINF->IDKRIT(ids, QStringLiteral("PROJ"), Variant::string(PROJ), nullptr, QStringLiteral("ID"))) {
         daINF->setETABELLE(QStringLiteral("E1"));
-        const int n = int(ids.size());
-        for (int i = 0; i < n; ++i) {
-            daINF->setESPIDW(ids[std::size_t(i)]);
-            Variant ken;
-            if (!daINF->DTVV(QStringLiteral("KEN"), ken))
-                return;
-            lstINF->AddItem(textOf(ken));
-            lstINF->setItemData(i, ids[std::size_t(i)]);
-            setProgress(i + 1, n);
-        }
+        if (!fill(*daINF, ids, *lstINF))
+            return;
     }
     session_.setProgress(0);
     lstPROJ->update();
@@ -256,19 +238,10 @@ void frmEXPINF::EXPORTIEREN()
 
     ErrorScope scope(session_.prompter(), kExportTitle, QStringLiteral("VB-Error: "), MsgButtons::OkCancel,
                      MsgIcon::None);
+    defaultPointerInBoxes(scope);
     // A failed step ends the export whatever the answer in its box: what it wrote is not
     // committed, so the information system never holds half an export.
-    const auto step = [&](const auto& work) {
-        const bool goOn = scope.step([&] {
-            try {
-                work();
-            } catch (...) {
-                MousePointer::set(MousePointer::Default);
-                throw;
-            }
-        });
-        return goOn && !scope.failed();
-    };
+    const auto step = [&](const auto& work) { return scope.step(work) && !scope.failed(); };
 
     const std::vector<int> chosen = lstPROJ->selectedPositions();
     if (chosen.empty()) {
@@ -284,10 +257,10 @@ void frmEXPINF::EXPORTIEREN()
 
     // The record's mean density, as its result page computes it; a record without one is refused.
     std::vector<float> densities;
-    if (!step([&] { densities = recordDensities(connectionOf(session_), projectId); }))
+    if (!step([&] { densities = recordDensities(workingCopyOf(session_), projectId); }))
         return;
     if (densities.empty()) {
-        message(QStringLiteral("Für den Datensatz ") + textOf(ken) + QStringLiteral(" gibt es keine berechnete Korndichte!"),
+        message(QStringLiteral("Für den Datensatz ") + listText(ken) + QStringLiteral(" gibt es keine berechnete Korndichte!"),
                 MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
@@ -309,21 +282,18 @@ void frmEXPINF::EXPORTIEREN()
             return;
         // The next ID that none of the three tables uses yet.
         if (!step([&] {
-                const Variant largest = inf.scalar(QStringLiteral(
+                infId = idAfter(inf.scalar(QStringLiteral(
                     "SELECT MAX(m) FROM (SELECT MAX([ID]) AS m FROM [E0] UNION ALL SELECT MAX([ID]) FROM [E1] "
-                    "UNION ALL SELECT MAX([ID]) FROM [E2])"));
-                const qint64 next = largest.isNull() ? 1 : std::max<qint64>(qint64(largest.toLong()) + 1, 1);
-                if (next > std::numeric_limits<std::int32_t>::max())
-                    throw VbError(vberr::Overflow);
-                infId = std::int32_t(next);
+                    "UNION ALL SELECT MAX([ID]) FROM [E2])")));
             }))
             return;
     } else {
         infId = lstINF->ItemData(target.front());
         const QString infKen = lstINF->List(target.front());
-        const QString question = JetCollation::compare(infKen, textOf(ken)) == 0
+        // Both identifiers when they differ: nothing ties the two records to each other.
+        const QString question = JetCollation::compare(infKen, listText(ken)) == 0
             ? QStringLiteral("Ausgewählten Datensatz überschreiben ?")
-            : QStringLiteral("Ausgewählten Datensatz ") + infKen + QStringLiteral(" mit ") + textOf(ken)
+            : QStringLiteral("Ausgewählten Datensatz ") + infKen + QStringLiteral(" mit ") + listText(ken)
                 + QStringLiteral(" überschreiben ?");
         if (message(question, MsgButtons::YesNo, MsgIcon::None) != MsgResult::Yes)
             return;
@@ -331,8 +301,8 @@ void frmEXPINF::EXPORTIEREN()
 
     MousePointer::set(MousePointer::Hourglass);
     showProgress(true);
-    std::optional<Transaction> tx;
-    if (!step([&] { tx.emplace(inf); }))
+    ScopedWork work(scope, [&]() -> Connection& { return inf; });
+    if (!work.begun())
         return;
     daINF->setESPIDW(infId);
     if (newRecord) {
@@ -349,7 +319,7 @@ void frmEXPINF::EXPORTIEREN()
     // The record's mean, the same the result page shows, not the density of one test.
     if (!daINF->DVTV(QStringLiteral("RHS"), Variant::single(mean)))
         return;
-    if (!step([&] { tx->commit(); }))
+    if (!work.commit())
         return;
     session_.setProgress(kProgressFull);
 
@@ -359,7 +329,7 @@ void frmEXPINF::EXPORTIEREN()
         if (!daINF->DTVV(QStringLiteral("KEN"), written))
             return;
         const int position = lstINF->ListCount();
-        lstINF->AddItem(textOf(written));
+        lstINF->AddItem(listText(written));
         lstINF->setItemData(position, infId);
         lstINF->update();
     }

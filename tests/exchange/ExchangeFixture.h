@@ -3,6 +3,8 @@
 // their own beside the current one, and the rows of a record as they compare between databases.
 
 #include "entry/EntryFixture.h"
+#include "platform/core/Twips.h"
+#include "platform/grid/ListBoxControl.h"
 #include "testing/FixtureDb.h"
 
 #include <QDir>
@@ -81,6 +83,36 @@ inline QStringList recordRows(Connection& c, const QString& table, int id)
         out << fields.join(QLatin1Char('|'));
     }
     return out;
+}
+
+// A control sits where the layout puts it, in twips (whole pixels of 15 twips).
+inline void expectTwips(const QWidget* c, int left, int top, int width, int height)
+{
+    const QRect r(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+    EXPECT_EQ(c->geometry(), r) << c->objectName().toStdString();
+}
+
+// The texts of a list's entries, in order.
+inline QStringList entriesOf(const ListBoxControl* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->ListCount(); ++i)
+        out << list->List(i);
+    return out;
+}
+
+// Clicks the first entry for which `fits` holds, with the given keys held down.
+template <class Fits>
+void clickEntry(ListBoxControl* list, const Fits& fits, Qt::KeyboardModifiers mods = {})
+{
+    int row = -1;
+    for (int i = 0; i < list->ListCount() && row < 0; ++i)
+        if (fits(list->List(i)))
+            row = i;
+    ASSERT_GE(row, 0) << "no such entry";
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(item).center());
 }
 
 }  // namespace velm::test

@@ -6,7 +6,6 @@
 #include "exchange/ExchangeFixture.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/STATISTIKWERTE.h"
-#include "platform/core/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/ListBoxControl.h"
 #include "testing/WhenModal.h"
@@ -74,22 +73,9 @@ struct Export {
     }
     static void click(ListBoxControl* list, const QString& text)
     {
-        int row = -1;
-        for (int i = 0; i < list->ListCount() && row < 0; ++i)
-            if (list->List(i) == text)
-                row = i;
-        ASSERT_GE(row, 0) << text.toStdString();
-        QListWidgetItem* item = list->item(row);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        test::clickEntry(list, [&](const QString& entry) { return entry == text; });
     }
-    static QStringList entries(const ListBoxControl* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->ListCount(); ++i)
-            out << list->List(i);
-        return out;
-    }
+    static QStringList entries(const ListBoxControl* list) { return test::entriesOf(list); }
     void apply() { QTest::mouseClick(w->cmdUEBERNEHMEN, Qt::LeftButton); }
     // However it ended, the export leaves the default pointer and the bar at 0 and hidden.
     void expectRestored()
@@ -142,22 +128,18 @@ TEST(InfoExport, TextsAndLayoutInBothLanguages)
         EXPECT_TRUE(w.cmdSCHLIESSEN->isDefault());
         EXPECT_TRUE(w.isModal());
 
-        const auto at = [](const QWidget* c, int l, int t, int wd, int h) {
-            const QRect r(Twips::toPixels(l), Twips::toPixels(t), Twips::toPixels(wd), Twips::toPixels(h));
-            EXPECT_EQ(c->geometry(), r) << c->objectName().toStdString();
-        };
         EXPECT_EQ(w.size(), QSize(Twips::toPixels(5985), Twips::toPixels(5670)));
-        at(w.fraPROJ, 210, 240, 2730, 4695);
-        at(w.lblAKTP1, 270, 420, 1575, 255);
-        at(w.lblAKTP2, 270, 720, 2295, 255);
-        at(w.lstPROJ, 270, 1260, 2070, 3120);
-        at(w.fraINF, 3060, 240, 2730, 4695);
-        at(w.lblAKTI1, 240, 330, 1335, 255);
-        at(w.lblAKTI2, 240, 600, 2415, 255);
-        at(w.lblAKTI3, 240, 870, 2295, 255);
-        at(w.lstINF, 240, 1290, 2070, 3120);
-        at(w.cmdUEBERNEHMEN, 2490, 5100, 1575, 375);
-        at(w.cmdSCHLIESSEN, 4170, 5100, 1600, 400);
+        test::expectTwips(w.fraPROJ, 210, 240, 2730, 4695);
+        test::expectTwips(w.lblAKTP1, 270, 420, 1575, 255);
+        test::expectTwips(w.lblAKTP2, 270, 720, 2295, 255);
+        test::expectTwips(w.lstPROJ, 270, 1260, 2070, 3120);
+        test::expectTwips(w.fraINF, 3060, 240, 2730, 4695);
+        test::expectTwips(w.lblAKTI1, 240, 330, 1335, 255);
+        test::expectTwips(w.lblAKTI2, 240, 600, 2415, 255);
+        test::expectTwips(w.lblAKTI3, 240, 870, 2295, 255);
+        test::expectTwips(w.lstINF, 240, 1290, 2070, 3120);
+        test::expectTwips(w.cmdUEBERNEHMEN, 2490, 5100, 1575, 375);
+        test::expectTwips(w.cmdSCHLIESSEN, 4170, 5100, 1600, 400);
         EXPECT_EQ(w.font().family(), QStringLiteral("Liberation Sans"));
         EXPECT_DOUBLE_EQ(w.font().pointSizeF(), 11.25);
         EXPECT_TRUE(w.fraINF->font().bold());

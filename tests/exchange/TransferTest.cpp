@@ -6,7 +6,6 @@
 #include "exchange/ExchangeFixture.h"
 #include "exchange/FolderTree.h"
 #include "platform/core/MousePointer.h"
-#include "platform/core/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/ListBoxControl.h"
 #include "testing/WhenModal.h"
@@ -49,26 +48,14 @@ struct Dialog {
         QTest::mouseDClick(w->dirEXP->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
-    static QStringList entries(const ListBoxControl* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->ListCount(); ++i)
-            out << list->List(i);
-        return out;
-    }
-    // Ctrl+clicks the entries that begin with the given identifiers.
+    static QStringList entries(const ListBoxControl* list) { return test::entriesOf(list); }
+    // Ctrl+clicks the entries of the given identifiers ("KEN (KOM)", or the placeholder).
     static void pick(ListBoxControl* list, const QStringList& kens)
     {
-        for (const QString& ken : kens) {
-            int row = -1;
-            for (int i = 0; i < list->ListCount() && row < 0; ++i)
-                if (list->List(i).startsWith(ken + QLatin1Char(' ')) || list->List(i) == ken)
-                    row = i;
-            ASSERT_GE(row, 0) << ken.toStdString();
-            QListWidgetItem* item = list->item(row);
-            list->scrollToItem(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(item).center());
-        }
+        for (const QString& ken : kens)
+            test::clickEntry(
+                list, [&](const QString& text) { return text == ken || text.startsWith(ken + QLatin1Char(' ')); },
+                Qt::ControlModifier);
     }
     void exportRecords(const QStringList& kens) const
     {
@@ -142,19 +129,15 @@ TEST(Transfer, TextsLayoutAndFontsInBothLanguages)
         EXPECT_TRUE(w.isModal());
 
         // Twips of the layout, in whole pixels of 15 twips.
-        const auto at = [](const QWidget* c, int l, int t, int wd, int h) {
-            const QRect r(Twips::toPixels(l), Twips::toPixels(t), Twips::toPixels(wd), Twips::toPixels(h));
-            EXPECT_EQ(c->geometry(), r) << c->objectName().toStdString();
-        };
         EXPECT_EQ(w.size(), QSize(Twips::toPixels(8535), Twips::toPixels(5205)));
-        at(w.fraEXP, 120, 150, 3540, 4935);
-        at(w.dirEXP, 270, 480, 3015, 2010);
-        at(w.lstEXP, 270, 2670, 3015, 1860);
-        at(w.fraIMP, 3900, 150, 4500, 4365);
-        at(w.lstIMP, 240, 450, 4035, 3660);
-        at(w.cmdEXP, 3960, 4680, 675, 400);
-        at(w.cmdIMP, 4710, 4680, 675, 400);
-        at(w.cmdSCHLIESSEN, 6810, 4650, 1600, 400);
+        test::expectTwips(w.fraEXP, 120, 150, 3540, 4935);
+        test::expectTwips(w.dirEXP, 270, 480, 3015, 2010);
+        test::expectTwips(w.lstEXP, 270, 2670, 3015, 1860);
+        test::expectTwips(w.fraIMP, 3900, 150, 4500, 4365);
+        test::expectTwips(w.lstIMP, 240, 450, 4035, 3660);
+        test::expectTwips(w.cmdEXP, 3960, 4680, 675, 400);
+        test::expectTwips(w.cmdIMP, 4710, 4680, 675, 400);
+        test::expectTwips(w.cmdSCHLIESSEN, 6810, 4650, 1600, 400);
         EXPECT_EQ(w.font().family(), QStringLiteral("Liberation Sans"));
         EXPECT_DOUBLE_EQ(w.font().pointSizeF(), 11.25);
         EXPECT_TRUE(w.fraEXP->font().bold());
@@ -509,9 +492,12 @@ TEST(Transfer, AFailedWriteLeavesNothingOfTheRecord)
                     "BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
         Dialog d(p.session());
         d.choose(p.otherFolder);
+        int pointerInBox = -1;
+        boxes().setAnswerHook([&](const PromptRecord&) { pointerInBox = MousePointer::current(); });
         boxes().answer(answer, "VB-Error: ", "Export/Import");
         d.exportRecords({"A", "B"});
         ASSERT_TRUE(boxes().finish());
+        EXPECT_EQ(pointerInBox, MousePointer::Default) << "the box shows the default pointer";
         EXPECT_EQ(boxes().last().icon, MsgIcon::None);
         EXPECT_EQ(boxes().last().buttons, MsgButtons::OkCancel);
         EXPECT_TRUE(boxes().last().text.contains("Platte voll"));
@@ -524,6 +510,7 @@ TEST(Transfer, AFailedWriteLeavesNothingOfTheRecord)
         for (const QString t : {"E2", "A1", "A2", "G0"})
             EXPECT_EQ(rowsOf(ext, "SELECT COUNT(*) FROM " + t + " WHERE ID <> 1"), QStringList{"0"}) << t.toStdString();
         EXPECT_EQ(MousePointer::current(), MousePointer::Default);
+        boxes().setAnswerHook({});
         boxes().reset();
     }
 }
