@@ -26,11 +26,6 @@ const QString kVbError = QStringLiteral("VB-Error: ");
 // Lists and grid rows are counted in 16 bits.
 constexpr int kMaxEntries = 32767;
 
-QString errorLines(const VbError& e)
-{
-    return kVbError + QString::number(e.number()) + QLatin1Char('\n') + e.description();
-}
-
 // A value as the failure messages show it: texts as they are, numbers and dates in the
 // session's form, Empty and Null as nothing.
 QString valueText(const Variant& v)
@@ -584,7 +579,7 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
     scope.withText([&](const VbError& e) {
         return QStringLiteral("Werte der Spalte ") + SPV + QStringLiteral(" der Tabelle ") + table_
             + QStringLiteral(" können nicht in die Spalte ") + SPNR + QStringLiteral("\nder FlexGrid-Tabelle ")
-            + gridIndex + QStringLiteral(" geschrieben werden!\n") + errorLines(e);
+            + gridIndex + QStringLiteral(" geschrieben werden!\n") + scope.defaultText(e);
     });
 
     const bool enabled = grid.Enabled();
@@ -669,7 +664,7 @@ bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SP
     scope.withText([&](const VbError& e) {
         return QStringLiteral("Werte der Spalte ") + SPV + QStringLiteral(" der Tabelle ") + table_
             + QStringLiteral(" können nicht in die Spalte ") + SPNR + QStringLiteral("\nder FlexGrid-Tabelle ")
-            + gridIndex + QStringLiteral(" eingelesen werden!\n") + errorLines(e);
+            + gridIndex + QStringLiteral(" eingelesen werden!\n") + scope.defaultText(e);
     });
 
     Recordset rs;
@@ -718,14 +713,12 @@ bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SP
 
     if (col >= 0) {
         while (!rs.eof()) {
-            try {
-                const Variant& v = rs.field(0);
-                if (!v.isNull())
-                    grid.setTextMatrix(r, col, v.toString());
-            } catch (const std::exception& e) {
-                if (scope.report(toVbError(e)))
-                    return false;
-            }
+            if (!scope.step([&] {
+                    const Variant& v = rs.field(0);
+                    if (!v.isNull())
+                        grid.setTextMatrix(r, col, v.toString());
+                }))
+                return false;
             rs.moveNext();
             doEvents();
             ++r;
@@ -892,7 +885,7 @@ bool clsDATEN::readArray(const QString& SPV, std::size_t size, const Keys& k,
     scope.withText([&](const VbError& e) {
         return QStringLiteral("Werte der Spalte ") + SPV + QStringLiteral(" der Tabelle ") + table_
             + QStringLiteral(" können nicht aus der Spalte ") + SPV + QStringLiteral(" eingelesen werden!\n")
-            + errorLines(e);
+            + scope.defaultText(e);
     });
     Recordset rs;
     if (!scope.step([&] { rs = openRowSet(SPV, k, true); }))
@@ -903,19 +896,17 @@ bool clsDATEN::readArray(const QString& SPV, std::size_t size, const Keys& k,
         rs.moveFirst();
         for (std::size_t i = 0; !rs.eof(); ++i) {
             // Each row on its own: after OK the next row is read.
-            try {
-                if (i > std::size_t(kMaxEntries))
-                    throw VbError(vberr::Overflow);
-                const Variant& v = rs.field(0);
-                if (!v.isNull()) {
-                    if (i >= size)
-                        throw VbError(vberr::SubscriptOutOfRange);
-                    store(i, v);
-                }
-            } catch (const std::exception& e) {
-                if (scope.report(toVbError(e)))
-                    return false;
-            }
+            if (!scope.step([&] {
+                    if (i > std::size_t(kMaxEntries))
+                        throw VbError(vberr::Overflow);
+                    const Variant& v = rs.field(0);
+                    if (!v.isNull()) {
+                        if (i >= size)
+                            throw VbError(vberr::SubscriptOutOfRange);
+                        store(i, v);
+                    }
+                }))
+                return false;
             rs.moveNext();
         }
     }
