@@ -4,6 +4,8 @@
 #                           documents VELM.odt (ReadMe) and VELM_H.odt (Notes)
 #   <target>/DATEN/         family databases: ADMIN row for the current user, presets, information system
 #   <target>/PROJEKTE/DEMO01/VELM.mdb   a demo project with three records
+#   <target>/PROJEKTE/DEMO02/VELM.mdb   a second project with two records, to transfer records
+#                           to and from (one identifier is also in DEMO01)
 # An existing installation keeps its databases; the program is always refreshed. The settings
 # store gets the family folder when it names none yet.
 set -euo pipefail
@@ -35,6 +37,21 @@ fi
 [ -f "$target/DATEN/PELSAN.mdb" ] || "$mkdb" "$target/DATEN/PELSAN.mdb" "$schema/presets.sql" "$demo/presets-data.sql"
 [ -f "$target/DATEN/TALWIX.mdb" ] || "$mkdb" "$target/DATEN/TALWIX.mdb" "$schema/infosys.sql"
 [ -f "$target/PROJEKTE/DEMO01/VELM.mdb" ] || "$mkdb" "$target/PROJEKTE/DEMO01/VELM.mdb" "$schema/project.sql" "$demo/project-data.sql"
+if [ ! -f "$target/PROJEKTE/DEMO02/VELM.mdb" ]; then
+  mkdir -p "$target/PROJEKTE/DEMO02"
+  second="$(mktemp)"
+  cat > "$second" <<'SQL'
+INSERT INTO E1 (ID, KEN, KOM, AKT) VALUES (1, 'B7/3,0-3,3', 'Kies, sandig, grau', 1);
+INSERT INTO E2 (ID, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2) VALUES (1, 0, 'P2', 30.917, NULL, NULL, NULL, 99.874, 58.917, 148.104, 20.0);
+INSERT INTO E2 (ID, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2) VALUES (1, 1, 'P3', 32.205, NULL, NULL, NULL, 100.341, 59.705, 149.565, 21.0);
+INSERT INTO E2 (ID, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2) VALUES (1, 2, 'P4', 29.766, NULL, NULL, NULL, 100.027, 56.566, 146.336, 19.0);
+INSERT INTO E1 (ID, KEN, KOM, AKT) VALUES (2, 'B2/2,0-2,4', 'Feinsand, schluffig, grau', 0);
+INSERT INTO E2 (ID, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2) VALUES (2, 0, 'P3', 32.205, NULL, NULL, NULL, 100.341, 59.996, 149.647, 21.2);
+INSERT INTO E2 (ID, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2) VALUES (2, 1, 'P4', 29.766, NULL, NULL, NULL, 100.027, 57.671, 147.015, 20.4);
+SQL
+  "$mkdb" "$target/PROJEKTE/DEMO02/VELM.mdb" "$schema/project.sql" "$second"
+  rm -f "$second"
+fi
 
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/TERRAV.conf"
 if ! grep -qs '^Datenbankpfad=' "$conf"; then

@@ -10,12 +10,12 @@
 #include "platform/grid/ListBoxControl.h"
 #include "platform/grid/OptionButtonControl.h"
 #include "platform/grid/TextBoxControl.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/db/Transaction.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
 
 #include <cmath>
-#include <optional>
 
 namespace velm {
 
@@ -25,11 +25,6 @@ const QString kDatenfehler = QStringLiteral("Datenfehler");
 const QString kVbError = QStringLiteral("VB-Error: ");
 // Lists and grid rows are counted in 16 bits.
 constexpr int kMaxEntries = 32767;
-
-QString errorLines(const VbError& e)
-{
-    return kVbError + QString::number(e.number()) + QLatin1Char('\n') + e.description();
-}
 
 // A value as the failure messages show it: texts as they are, numbers and dates in the
 // session's form, Empty and Null as nothing.
@@ -95,6 +90,29 @@ public:
     }
     bool has(const QString& name) const { return conn_.findColumn(table_, name) != nullptr; }
     QString table() const { return Connection::quoteName(table_); }
+
+    // SELECT of the columns, under the conditions (joined by AND), in the order of the columns
+    // `order` and then of the rows' ids.
+    QString select(const QStringList& cols, const QStringList& where, const QStringList& order) const
+    {
+        QString sql = QStringLiteral("SELECT ");
+        for (qsizetype i = 0; i < cols.size(); ++i)
+            sql += (i ? QStringLiteral(", ") : QString()) + Connection::quoteName(cols[i]);
+        sql += QStringLiteral(" FROM ") + table();
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY ");
+        for (const QString& n : order)
+            sql += Connection::quoteName(n) + QStringLiteral(", ");
+        return sql + QStringLiteral("rowid");
+    }
+
+    // Adds the condition that the column equals the value, the value as the column compares it.
+    void addFilter(QStringList& where, Params& params, const QString& name, const Variant& v) const
+    {
+        where << column(name) + QStringLiteral("=?");
+        params.push_back(filterValue(name, v));
+    }
 
     // A filter value as the column compares it: numbers, dates and Booleans by the column's
     // rules (a number text in the session's form is a number), texts as texts. A whole-number
@@ -305,11 +323,13 @@ void clsDATEN::setEINFMDB(const QString& N, bool* BOINF)
 #define SPI_DEF                                                                                 \
     const QString &SPI1, const Variant &SPI1W, const QString &SPI2, const Variant &SPI2W,         \
         const QString &SPI3, const Variant &SPI3W, const QString &SPI4, const Variant &SPI4W
-#define SPI_KEYS keysOf(SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W)
+#define SPI_ARGS SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W
+#define SPI_KEYS keysOf(SPI_ARGS)
 #define SPI7_DEF                                                                                \
     const QString &SPI1, const Variant &SPI1W, const QString &SPI2, const Variant &SPI2W,         \
         const QString &SPI3, const Variant &SPI3W, const QString &SPI4
-#define SPI7_KEYS keysOf(SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, Variant::missing())
+#define SPI7_ARGS SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4
+#define SPI7_KEYS keysOf(SPI7_ARGS, Variant::missing())
 
 clsDATEN::Keys clsDATEN::keysOf(SPI_DEF)
 {
@@ -319,6 +339,7 @@ clsDATEN::Keys clsDATEN::keysOf(SPI_DEF)
     return k;
 }
 
+// The file keeps no row order of its own: rows come in ID order, then by the other keys.
 const QStringList& clsDATEN::tableOrder()
 {
     const QString key = table_.toUpper();
@@ -365,21 +386,17 @@ Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly
 
     QStringList where;
     Params params;
-    if (!idColumn_.isEmpty()) {
-        where << names.column(idColumn_) + QStringLiteral("=?");
-        params.push_back(names.filterValue(idColumn_, Variant::lng(idValue_)));
-    }
+    if (!idColumn_.isEmpty())
+        names.addFilter(where, params, idColumn_, Variant::lng(idValue_));
     for (int i = 0; i < 4; ++i) {
         if (k.name[i].isEmpty() || k.value[i].isMissing())
             continue;
-        where << names.column(k.name[i]) + QStringLiteral("=?");
-        params.push_back(names.filterValue(k.name[i], k.value[i]));
+        names.addFilter(where, params, k.name[i], k.value[i]);
     }
     for (int j = 0; j < 3; ++j) {
         if (keyColumn_[j].isEmpty())
             continue;
-        where << names.column(keyColumn_[j]) + QStringLiteral("=?");
-        params.push_back(names.filterValue(keyColumn_[j], Variant::string(keyValue_[j])));
+        names.addFilter(where, params, keyColumn_[j], Variant::string(keyValue_[j]));
     }
 
     QStringList order;
@@ -389,17 +406,7 @@ Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly
     for (const QString& n : tableOrder())
         addOnce(order, n);
 
-    QString sql = QStringLiteral("SELECT ");
-    for (qsizetype i = 0; i < cols.size(); ++i)
-        sql += (i ? QStringLiteral(", ") : QString()) + Connection::quoteName(cols[i]);
-    sql += QStringLiteral(" FROM ") + names.table();
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ");
-    for (const QString& n : order)
-        sql += Connection::quoteName(n) + QStringLiteral(", ");
-    sql += QStringLiteral("rowid");
-    return c.openRecordset(sql, params);
+    return c.openRecordset(names.select(cols, where, order), params);
 }
 
 Recordset clsDATEN::DT(const QString& SPV, SPI_DEF) { return openRowSet(SPV, SPI_KEYS); }
@@ -409,7 +416,7 @@ bool clsDATEN::WERTESPEICHERN(const QString& SPV, const VariantArray& list, cons
     try {
         if (list.size() > std::size_t(kMaxEntries))
             throw VbError(vberr::Overflow);
-        Transaction tx(conn());
+        Transaction tx(conn());  // nested in the caller's: a failed write leaves the table as it was
         Recordset rs = openRowSet(SPV, k);
         KeyFields keys;
         if (!idColumn_.isEmpty())
@@ -514,10 +521,7 @@ bool clsDATEN::DFTCC(const QString& SPV, const CheckBoxControl& chkX, SPI_DEF)
 {
     return writeOne(SPV, Variant::string(chkX.Caption()), SPI_KEYS);
 }
-bool clsDATEN::DFTCV(const QString& SPV, const CheckBoxControl& chkX, SPI_DEF)
-{
-    return DFTC(SPV, chkX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DFTCV(const QString& SPV, const CheckBoxControl& chkX, SPI_DEF) { return DFTC(SPV, chkX, SPI_ARGS); }
 bool clsDATEN::DFTI(const QString& SPV, const ListBoxControl& lstX, SPI_DEF)
 {
     return writeOne(SPV, Variant::string(lstX.List(lstX.ListIndex())), SPI_KEYS);
@@ -526,18 +530,12 @@ bool clsDATEN::DFTIL(const QString& SPV, const ListBoxControl& lstX, SPI_DEF)
 {
     return writeOne(SPV, Variant::integer(std::int16_t(lstX.ListIndex())), SPI_KEYS);
 }
-bool clsDATEN::DFTIS(const QString& SPV, const ListBoxControl& lstX, SPI_DEF)
-{
-    return DFTI(SPV, lstX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DFTIS(const QString& SPV, const ListBoxControl& lstX, SPI_DEF) { return DFTI(SPV, lstX, SPI_ARGS); }
 bool clsDATEN::DFTL(const QString& SPV, const LabelControl& lblX, SPI_DEF)
 {
     return writeOne(SPV, Variant::string(lblX.Caption()), SPI_KEYS);
 }
-bool clsDATEN::DFTLC(const QString& SPV, const LabelControl& lblX, SPI_DEF)
-{
-    return DFTL(SPV, lblX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DFTLC(const QString& SPV, const LabelControl& lblX, SPI_DEF) { return DFTL(SPV, lblX, SPI_ARGS); }
 bool clsDATEN::DFTLI(const QString& SPV, const LabelControl& lblX, SPI_DEF)
 {
     // A label outside a control array has no Index: that error goes to the caller.
@@ -556,10 +554,7 @@ bool clsDATEN::DFTMS(const QString& SPV, const ComboBoxControl& cboX, SPI_DEF)
     const int i = cboX.ListIndex();
     return writeOne(SPV, i >= 0 ? Variant::string(cboX.List(i)) : Variant(), SPI_KEYS);
 }
-bool clsDATEN::DFTMT(const QString& SPV, const ComboBoxControl& cboX, SPI_DEF)
-{
-    return DFTM(SPV, cboX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DFTMT(const QString& SPV, const ComboBoxControl& cboX, SPI_DEF) { return DFTM(SPV, cboX, SPI_ARGS); }
 bool clsDATEN::DFTO(const QString& SPV, const OptionButtonControl& optX, SPI_DEF)
 {
     return writeOne(SPV, Variant::boolean(optX.Value()), SPI_KEYS);
@@ -568,18 +563,12 @@ bool clsDATEN::DFTOC(const QString& SPV, const OptionButtonControl& optX, SPI_DE
 {
     return writeOne(SPV, Variant::string(optX.Caption()), SPI_KEYS);
 }
-bool clsDATEN::DFTOV(const QString& SPV, const OptionButtonControl& optX, SPI_DEF)
-{
-    return DFTO(SPV, optX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DFTOV(const QString& SPV, const OptionButtonControl& optX, SPI_DEF) { return DFTO(SPV, optX, SPI_ARGS); }
 bool clsDATEN::DFTT(const QString& SPV, const TextBoxControl& txtX, SPI_DEF)
 {
     return writeOne(SPV, Variant::string(txtX.Text()), SPI_KEYS);
 }
-bool clsDATEN::DFTTT(const QString& SPV, const TextBoxControl& txtX, SPI_DEF)
-{
-    return DFTT(SPV, txtX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DFTTT(const QString& SPV, const TextBoxControl& txtX, SPI_DEF) { return DFTT(SPV, txtX, SPI_ARGS); }
 
 // ---- Grid columns ------------------------------------------------------------------------
 
@@ -590,7 +579,7 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
     scope.withText([&](const VbError& e) {
         return QStringLiteral("Werte der Spalte ") + SPV + QStringLiteral(" der Tabelle ") + table_
             + QStringLiteral(" können nicht in die Spalte ") + SPNR + QStringLiteral("\nder FlexGrid-Tabelle ")
-            + gridIndex + QStringLiteral(" geschrieben werden!\n") + errorLines(e);
+            + gridIndex + QStringLiteral(" geschrieben werden!\n") + scope.defaultText(e);
     });
 
     const bool enabled = grid.Enabled();
@@ -609,12 +598,10 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
         }))
         return false;
 
-    std::optional<Transaction> tx;
+    // Nested in the caller's and False after any failure, OK or not: a column is written whole or not at all.
+    ScopedWork work(scope, [this]() -> Connection& { return conn(); });
     Recordset rs;
-    if (!scope.step([&] {
-            tx.emplace(conn());
-            rs = openRowSet(SPV, k);
-        }))
+    if (!work.begun() || !scope.step([&] { rs = openRowSet(SPV, k); }))
         return false;
 
     if (rs.isOpen()) {
@@ -667,10 +654,7 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
             return false;
         rs.close();
     }
-    // Any failure, whatever the answer, leaves the table as it was.
-    if (scope.failed() || !tx)
-        return false;
-    return scope.step([&] { tx->commit(); }) && !scope.failed();
+    return work.commit();
 }
 
 bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SPNR, const Keys& k, std::int16_t ZNR)
@@ -680,7 +664,7 @@ bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SP
     scope.withText([&](const VbError& e) {
         return QStringLiteral("Werte der Spalte ") + SPV + QStringLiteral(" der Tabelle ") + table_
             + QStringLiteral(" können nicht in die Spalte ") + SPNR + QStringLiteral("\nder FlexGrid-Tabelle ")
-            + gridIndex + QStringLiteral(" eingelesen werden!\n") + errorLines(e);
+            + gridIndex + QStringLiteral(" eingelesen werden!\n") + scope.defaultText(e);
     });
 
     Recordset rs;
@@ -729,14 +713,12 @@ bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SP
 
     if (col >= 0) {
         while (!rs.eof()) {
-            try {
-                const Variant& v = rs.field(0);
-                if (!v.isNull())
-                    grid.setTextMatrix(r, col, v.toString());
-            } catch (const std::exception& e) {
-                if (scope.report(toVbError(e)))
-                    return false;
-            }
+            if (!scope.step([&] {
+                    const Variant& v = rs.field(0);
+                    if (!v.isNull())
+                        grid.setTextMatrix(r, col, v.toString());
+                }))
+                return false;
             rs.moveNext();
             doEvents();
             ++r;
@@ -751,7 +733,7 @@ bool clsDATEN::DFTF(const QString& SPV, const FlexGrid& msgFLX, const QString& S
 }
 bool clsDATEN::DFTFM(const QString& SPV, const FlexGrid& msgFLX, const QString& SPNR, SPI7_DEF)
 {
-    return DFTF(SPV, msgFLX, SPNR, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4);
+    return DFTF(SPV, msgFLX, SPNR, SPI7_ARGS);
 }
 bool clsDATEN::DTFF(const QString& SPV, FlexGrid& msgFLX, const QString& SPNR, SPI7_DEF, std::int16_t ZNR)
 {
@@ -759,7 +741,7 @@ bool clsDATEN::DTFF(const QString& SPV, FlexGrid& msgFLX, const QString& SPNR, S
 }
 bool clsDATEN::DTFFM(const QString& SPV, FlexGrid& msgFLX, const QString& SPNR, SPI7_DEF)
 {
-    return DTFF(SPV, msgFLX, SPNR, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, 0);
+    return DTFF(SPV, msgFLX, SPNR, SPI7_ARGS, 0);
 }
 
 // ---- Table to form controls --------------------------------------------------------------
@@ -773,24 +755,15 @@ bool clsDATEN::DTFFM(const QString& SPV, FlexGrid& msgFLX, const QString& SPNR, 
 
 bool clsDATEN::DTFC(const QString& SPV, CheckBoxControl& chkX, SPI_DEF) { READ_ONE(chkX.setValue(v.toInteger())); }
 bool clsDATEN::DTFCC(const QString& SPV, CheckBoxControl& chkX, SPI_DEF) { READ_ONE(chkX.setCaption(v.toString())); }
-bool clsDATEN::DTFCV(const QString& SPV, CheckBoxControl& chkX, SPI_DEF)
-{
-    return DTFC(SPV, chkX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DTFCV(const QString& SPV, CheckBoxControl& chkX, SPI_DEF) { return DTFC(SPV, chkX, SPI_ARGS); }
 bool clsDATEN::DTFI(const QString& SPV, ListBoxControl& lstX, SPI_DEF) { READ_ONE(lstX.AddItem(v.toString())); }
 bool clsDATEN::DTFIL(const QString& SPV, ListBoxControl& lstX, SPI_DEF)
 {
     READ_ONE(if (lstX.ListCount() > 0) lstX.setListIndex(v.toInteger()));
 }
-bool clsDATEN::DTFIS(const QString& SPV, ListBoxControl& lstX, SPI_DEF)
-{
-    return DTFI(SPV, lstX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DTFIS(const QString& SPV, ListBoxControl& lstX, SPI_DEF) { return DTFI(SPV, lstX, SPI_ARGS); }
 bool clsDATEN::DTFL(const QString& SPV, LabelControl& lblX, SPI_DEF) { READ_ONE(lblX.setCaption(v.toString())); }
-bool clsDATEN::DTFLC(const QString& SPV, LabelControl& lblX, SPI_DEF)
-{
-    return DTFL(SPV, lblX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DTFLC(const QString& SPV, LabelControl& lblX, SPI_DEF) { return DTFL(SPV, lblX, SPI_ARGS); }
 bool clsDATEN::DTFM(const QString& SPV, ComboBoxControl& cboX, SPI_DEF) { READ_ONE(cboX.setText(v.toString())); }
 bool clsDATEN::DTFML(const QString& SPV, ComboBoxControl& cboX, SPI_DEF)
 {
@@ -818,15 +791,9 @@ bool clsDATEN::DTFMT(const QString& SPV, ComboBoxControl& cboX, SPI_DEF)
 }
 bool clsDATEN::DTFO(const QString& SPV, OptionButtonControl& optX, SPI_DEF) { READ_ONE(optX.setValue(v.toBoolean())); }
 bool clsDATEN::DTFOC(const QString& SPV, OptionButtonControl& optX, SPI_DEF) { READ_ONE(optX.setCaption(v.toString())); }
-bool clsDATEN::DTFOV(const QString& SPV, OptionButtonControl& optX, SPI_DEF)
-{
-    return DTFO(SPV, optX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DTFOV(const QString& SPV, OptionButtonControl& optX, SPI_DEF) { return DTFO(SPV, optX, SPI_ARGS); }
 bool clsDATEN::DTFT(const QString& SPV, TextBoxControl& txtX, SPI_DEF) { READ_ONE(txtX.setText(v.toString())); }
-bool clsDATEN::DTFTT(const QString& SPV, TextBoxControl& txtX, SPI_DEF)
-{
-    return DTFT(SPV, txtX, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DTFTT(const QString& SPV, TextBoxControl& txtX, SPI_DEF) { return DTFT(SPV, txtX, SPI_ARGS); }
 
 bool clsDATEN::DTFMM(const QString& SPV, ComboBoxControl& cboX, SPI7_DEF)
 {
@@ -896,10 +863,7 @@ bool clsDATEN::DVTSF(const QString& SPV, const std::vector<float>& ZAHLEN, SPI_D
 }
 bool clsDATEN::DVTD(const QString& SPV, double ZAHL, SPI_DEF) { return writeOne(SPV, Variant::dbl(ZAHL), SPI_KEYS); }
 bool clsDATEN::DVTV(const QString& SPV, const Variant& WERT, SPI_DEF) { return writeOne(SPV, WERT, SPI_KEYS); }
-bool clsDATEN::DVTVF(const QString& SPV, const std::vector<bool>& FELD, SPI_DEF)
-{
-    return DVTBF(SPV, FELD, SPI1, SPI1W, SPI2, SPI2W, SPI3, SPI3W, SPI4, SPI4W);
-}
+bool clsDATEN::DVTVF(const QString& SPV, const std::vector<bool>& FELD, SPI_DEF) { return DVTBF(SPV, FELD, SPI_ARGS); }
 
 // ---- Table to variables, arrays and collections ------------------------------------------
 
@@ -921,7 +885,7 @@ bool clsDATEN::readArray(const QString& SPV, std::size_t size, const Keys& k,
     scope.withText([&](const VbError& e) {
         return QStringLiteral("Werte der Spalte ") + SPV + QStringLiteral(" der Tabelle ") + table_
             + QStringLiteral(" können nicht aus der Spalte ") + SPV + QStringLiteral(" eingelesen werden!\n")
-            + errorLines(e);
+            + scope.defaultText(e);
     });
     Recordset rs;
     if (!scope.step([&] { rs = openRowSet(SPV, k, true); }))
@@ -932,19 +896,17 @@ bool clsDATEN::readArray(const QString& SPV, std::size_t size, const Keys& k,
         rs.moveFirst();
         for (std::size_t i = 0; !rs.eof(); ++i) {
             // Each row on its own: after OK the next row is read.
-            try {
-                if (i > std::size_t(kMaxEntries))
-                    throw VbError(vberr::Overflow);
-                const Variant& v = rs.field(0);
-                if (!v.isNull()) {
-                    if (i >= size)
-                        throw VbError(vberr::SubscriptOutOfRange);
-                    store(i, v);
-                }
-            } catch (const std::exception& e) {
-                if (scope.report(toVbError(e)))
-                    return false;
-            }
+            if (!scope.step([&] {
+                    if (i > std::size_t(kMaxEntries))
+                        throw VbError(vberr::Overflow);
+                    const Variant& v = rs.field(0);
+                    if (!v.isNull()) {
+                        if (i >= size)
+                            throw VbError(vberr::SubscriptOutOfRange);
+                        store(i, v);
+                    }
+                }))
+                return false;
             rs.moveNext();
         }
     }
@@ -1019,21 +981,17 @@ void clsDATEN::countRows(const Keys& k, const QString& title, const std::functio
             for (int i = 0; i < last; ++i) {
                 if (k.name[i].isEmpty() || k.value[i].isMissing())
                     throw syntaxError(QStringLiteral("Indexspalte %1 oder ihr Wert fehlt.").arg(i + 1));
-                where << names.column(k.name[i]) + QStringLiteral("=?");
-                params.push_back(names.filterValue(k.name[i], k.value[i]));
+                names.addFilter(where, params, k.name[i], k.value[i]);
             }
             if (!keyColumn_[0].isEmpty()) {
                 for (int j = 0; j < 3; ++j) {
                     if (keyColumn_[j].isEmpty())
                         continue;
-                    where << names.column(keyColumn_[j]) + QStringLiteral("=?");
-                    params.push_back(names.filterValue(keyColumn_[j], Variant::string(keyValue_[j])));
+                    names.addFilter(where, params, keyColumn_[j], Variant::string(keyValue_[j]));
                 }
             }
-            if (!idColumn_.isEmpty()) {
-                where << names.column(idColumn_) + QStringLiteral("=?");
-                params.push_back(names.filterValue(idColumn_, Variant::lng(idValue_)));
-            }
+            if (!idColumn_.isEmpty())
+                names.addFilter(where, params, idColumn_, Variant::lng(idValue_));
             const QString col = names.column(k.name[last]);
             QString sql = QStringLiteral("SELECT ") + col + QStringLiteral(" FROM ") + names.table();
             if (!where.isEmpty())
@@ -1130,12 +1088,10 @@ void clsDATEN::LKEN(std::vector<QString>& KEN, bool AKT)
 bool clsDATEN::LOESCHEN(SPI_DEF)
 {
     ErrorScope scope(session_.prompter(), kDatenfehler, kVbError);
-    std::optional<Transaction> tx;
+    // Nested in the caller's and False after any failure, OK or not: the rows go all or none.
+    ScopedWork work(scope, [this]() -> Connection& { return conn(); });
     Recordset rs;
-    if (!scope.step([&] {
-            tx.emplace(conn());
-            rs = openRowSet(idColumn_, SPI_KEYS);
-        }))
+    if (!work.begun() || !scope.step([&] { rs = openRowSet(idColumn_, SPI_KEYS); }))
         return false;
     if (rs.isOpen() && !scope.step([&] {
             while (!rs.eof()) {
@@ -1145,9 +1101,7 @@ bool clsDATEN::LOESCHEN(SPI_DEF)
         }))
         return false;
     rs.close();
-    if (scope.failed() || !tx)
-        return false;
-    return scope.step([&] { tx->commit(); }) && !scope.failed();
+    return work.commit();
 }
 
 bool clsDATEN::IDKRIT(std::vector<std::int32_t>& IDKR, const QString& SPF1, const Variant& SPF1W, QString* SPO1,
@@ -1205,17 +1159,7 @@ bool clsDATEN::IDKRIT(std::vector<std::int32_t>& IDKR, const QString& SPF1, cons
                 }
             }
             addOnce(order, names.info(QStringLiteral("ID")).name);
-            QString sql = QStringLiteral("SELECT ");
-            for (qsizetype i = 0; i < cols.size(); ++i)
-                sql += (i ? QStringLiteral(", ") : QString()) + Connection::quoteName(cols[i]);
-            sql += QStringLiteral(" FROM ") + names.table();
-            if (!where.isEmpty())
-                sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-            sql += QStringLiteral(" ORDER BY ");
-            for (const QString& n : order)
-                sql += Connection::quoteName(n) + QStringLiteral(", ");
-            sql += QStringLiteral("rowid");
-            rs = c.openRecordset(sql, params);
+            rs = c.openRecordset(names.select(cols, where, order), params);
         }))
         return false;
     if (!rs.isOpen() || rs.eof())

@@ -3,6 +3,7 @@
 #include "data/clsDATEN.h"
 #include "drawing/PUNKTSYMBOL.h"
 #include "drawing/clsROTATOR.h"
+#include "platform/core/LeadingNumber.h"
 #include "platform/core/LININT.h"
 #include "platform/core/MarkupText.h"
 #include "platform/db/Connection.h"
@@ -73,31 +74,6 @@ float at(const std::vector<float>& v, int i)
     if (i < 0 || i >= int(v.size()))
         throw VbError(vberr::SubscriptOutOfRange);
     return v[std::size_t(i)];
-}
-
-// The leading number of a text, as Val reads it ("3a" -> 3, "" -> 0).
-double leadingNumber(const QString& s)
-{
-    QString t;
-    int i = 0;
-    while (i < s.size() && s[i].isSpace())
-        ++i;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-        t += s[i++];
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isDigit() && c.unicode() < 128)
-            t += c;
-        else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            t += c;
-        } else
-            break;
-    }
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    return ok ? d : 0.0;
 }
 
 // Points picked by a selection code (symbols, numbers) among n points.

@@ -1,14 +1,16 @@
 #include "entry/clsBERECHNEN.h"
 
 #include "data/clsDATEN.h"
+#include "entry/TestColumns.h"
 #include "entry/WaterDensity.h"
 #include "platform/db/Connection.h"
 #include "platform/core/DoEvents.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -34,6 +36,27 @@ struct Test {
     Value MS, MW, VW, VS, RHS;
 };
 
+// The inputs of a test as E2 holds them, read after the test number.
+struct Input {
+    testcol::Column column;
+    Value Test::*value;
+};
+constexpr std::array<Input, 5> kInputs = {{{testcol::MC, &Test::MC},
+                                            {testcol::VC, &Test::VC},
+                                            {testcol::M1, &Test::M1},
+                                            {testcol::M2, &Test::M2},
+                                            {testcol::T2, &Test::T2}}};
+
+// The test number and the inputs of every E2 row of a record, in test-number order.
+QString inputQuery()
+{
+    const QString number = Connection::quoteName(testColumnName(testcol::VNR));
+    QString sql = QStringLiteral("SELECT ") + number;
+    for (const Input& in : kInputs)
+        sql += QStringLiteral(", ") + Connection::quoteName(testColumnName(in.column));
+    return sql + QStringLiteral(" FROM [E2] WHERE [ID]=? ORDER BY ") + number;
+}
+
 }  // namespace
 
 clsBERECHNEN::clsBERECHNEN(Session& session) : session_(session) {}
@@ -58,12 +81,12 @@ bool clsBERECHNEN::BERECHNUNG()
         return false;  // no database to work on; the box has been shown
 
     // Inputs of every test, by test number; a test number without a row has empty inputs.
+    // Reads and writes with its own statements: a single-value read would turn Null into 0,
+    // and a test without a result must stay Null.
     std::vector<Test> tests;
     bool stopped = false;
     if (!scope.step([&] {
-            Recordset rs = conn->openRecordset(
-                QStringLiteral("SELECT [VNR], [MC], [VC], [M1], [M2], [T2] FROM [E2] WHERE [ID]=? ORDER BY [VNR]"),
-                {Variant::lng(id)});
+            Recordset rs = conn->openRecordset(inputQuery(), {Variant::lng(id)});
             tests.assign(1, Test{});
             for (; !rs.eof(); rs.moveNext()) {
                 const Variant number = rs.field(0);
@@ -79,12 +102,11 @@ bool clsBERECHNEN::BERECHNUNG()
                 if (static_cast<std::size_t>(vnr) >= tests.size())
                     tests.resize(static_cast<std::size_t>(vnr) + 1);
                 Test& t = tests[static_cast<std::size_t>(vnr)];
-                Value* inputs[] = {&t.MC, &t.VC, &t.M1, &t.M2, &t.T2};
-                for (int c = 0; c < 5; ++c) {
-                    const Variant v = rs.field(c + 1);
+                for (std::size_t c = 0; c < kInputs.size(); ++c) {
+                    const Variant v = rs.field(static_cast<int>(c) + 1);
                     if (v.isNull() || v.isEmpty())
                         continue;
-                    if (!scope.step([&] { *inputs[c] = v.toSingle(); })) {
+                    if (!scope.step([&] { t.*kInputs[c].value = v.toSingle(); })) {
                         stopped = true;
                         return;
                     }
@@ -121,11 +143,10 @@ bool clsBERECHNEN::BERECHNUNG()
 
     session_.setProgress(60);
 
-    // One transaction: Cancel in an error box leaves A2 as it was.
-    std::optional<Transaction> tx;
-    if (!scope.step([&] { tx.emplace(*conn); }))
-        return false;
-    if (!tx)
+    // One transaction, where each write would stand on its own: Cancel in an error box
+    // leaves A2 as it was. OK goes on, and what was written is kept.
+    ScopedWork work(scope, [&]() -> Connection& { return *conn; });
+    if (!work.begun())
         return false;  // nothing can be written; the box has been shown
     const QString update = QStringLiteral(
         "UPDATE [A2] SET [VNR]=?, [MS]=?, [MW]=?, [VW]=?, [VS]=?, [RHS]=? WHERE [ID]=? AND [VNR]=?");
@@ -144,7 +165,7 @@ bool clsBERECHNEN::BERECHNUNG()
             return false;
         doEvents();
     }
-    if (!scope.step([&] { tx->commit(); }))
+    if (!work.commitUnlessCancelled())
         return false;
 
     session_.setProgress(100);

@@ -1,14 +1,13 @@
 #include "entry/frmVVORGABEN.h"
 
 #include "data/clsDATEN.h"
+#include "entry/GridControls.h"
 #include "platform/grid/KeyPreview.h"
 #include "grid/clsFLX.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/MousePointer.h"
-#include "platform/draw/PictureBox.h"
-#include "platform/grid/TextBoxControl.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "platform/grid/VbKeys.h"
@@ -18,12 +17,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <optional>
-
 namespace velm {
 
 namespace {
 
+// The presets table's column of each grid column.
 const std::array<QString, 4> kColumns = {QStringLiteral("ID"), QStringLiteral("CKENN"), QStringLiteral("MC"),
                                          QStringLiteral("VC")};
 
@@ -47,18 +45,11 @@ frmVVORGABEN::frmVVORGABEN(Session& session, QWidget* parent) : QDialog(parent),
     fraREITER = new QGroupBox(QStringLiteral("Vorgaben für Behälter"), this);
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
     Twips::place(fraREITER, 90, 180, 5985, 5445);
-    msgFLX[0] = new FlexGrid(fraREITER);
-    msgFLX[0]->setObjectName(QStringLiteral("msgFLX"));
-    msgFLX[0]->setIndex(0);
-    Twips::place(msgFLX[0], 180, 450, 3915, 4725);
-    msgFLX[0]->setCols(4);
-    msgFLX[0]->setRows(2);
-    msgFLX[0]->setFixedRows(1);
-    msgFLX[0]->setFixedCols(0);
-    txtFLX[0] = new TextBoxControl(fraREITER);
-    txtFLX[0]->setObjectName(QStringLiteral("txtFLX"));
-    picFLX[0] = new PictureBox(fraREITER);
-    picFLX[0]->setObjectName(QStringLiteral("picFLX"));
+    const GridControls grid =
+        GridControls::create(fraREITER, QRect(180, 450, 3915, 4725), int(kColumns.size()), GridControls::TextOnly);
+    msgFLX[0] = grid.grid;
+    txtFLX[0] = grid.text;
+    picFLX[0] = grid.captions;
     cmdH[0] = button("Zeile einfügen", fraREITER);
     cmdH[0]->setObjectName(QStringLiteral("cmdH"));
     Twips::place(cmdH[0], 4230, 450, 1600, 400);
@@ -76,15 +67,7 @@ frmVVORGABEN::frmVVORGABEN(Session& session, QWidget* parent) : QDialog(parent),
     setUpGrid();
     load();
 
-    clsFLX& flx = FLX(0);
-    connect(cmdH[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEEINFUEGEN();
-    });
-    connect(cmdW[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEENTFERNEN();
-    });
+    connectRowButtons(this, FLX(0), cmdH[0], cmdW[0]);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdABBRECHEN, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -129,8 +112,8 @@ void frmVVORGABEN::load()
     v.setETABELLE(Session::programTitle() + QStringLiteral("_V1"));
     v.setESPID(QString());
     bool loaded = true;
-    for (int n = 0; loaded && n < 4; ++n)
-        loaded = v.DTFF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
+    for (std::size_t n = 0; loaded && n < kColumns.size(); ++n)
+        loaded = v.DTFF(kColumns[n], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
     FLX(0).AKTUALISIEREN();
     // Presets that were not read completely must not be saved over the stored ones.
     cmdOK->setEnabled(loaded);
@@ -143,27 +126,29 @@ void frmVVORGABEN::cmdOK_Click()
     ErrorScope scope(session_.prompter(), QStringLiteral("OK"));
     FLX(0).EINFUEGEN(0);  // a cell still being edited belongs to the presets
 
-    // One transaction: a failure leaves the presets as they were.
-    std::optional<Transaction> tx;
-    bool ok = scope.step([&] {
-        const std::shared_ptr<Connection> conn = v.connection();
-        if (!conn)
-            throw VbError(vberr::ObjectRequired);
-        tx.emplace(*conn);
-    });
-    // No stored row keeps an ID that the rewrite gives out.
-    ok = ok && scope.step([&] { v.setESPID(QStringLiteral("ID")); });
-    const int last = msgFLX[0]->Rows() - 2;
-    for (int id = 0; ok && id <= last; ++id) {
-        ok = scope.step([&] { v.setESPIDW(id); });
-        ok = ok && v.LOESCHEN();
+    bool ok = false;
+    {
+        // One transaction, where each delete and write would stand on its own: a save that
+        // fails half-way must not leave the presets half rewritten.
+        ScopedWork work(scope, [&]() -> Connection& {
+            const std::shared_ptr<Connection> conn = v.connection();
+            if (!conn)
+                throw VbError(vberr::ObjectRequired);
+            return *conn;
+        });
+        ok = !scope.cancelled();  // OK in the box of a failed begin goes on; the commit refuses
+        // No stored row keeps an ID that the rewrite gives out.
+        ok = ok && scope.step([&] { v.setESPID(QStringLiteral("ID")); });
+        const int last = msgFLX[0]->Rows() - 2;
+        for (int id = 0; ok && id <= last; ++id) {
+            ok = scope.step([&] { v.setESPIDW(id); });
+            ok = ok && v.LOESCHEN();
+        }
+        ok = ok && scope.step([&] { v.setESPID(QString()); });
+        for (std::size_t n = 0; ok && n < kColumns.size(); ++n)
+            ok = v.DFTF(kColumns[n], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
+        ok = ok && work.commit();
     }
-    ok = ok && scope.step([&] { v.setESPID(QString()); });
-    for (int n = 0; ok && n < 4; ++n)
-        ok = v.DFTF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("ID"));
-    ok = ok && !scope.failed() && scope.step([&] { tx->commit(); }) && !scope.failed();
-    if (!ok && tx && tx->active())
-        tx->rollback();
     v.setESPID(QString());
     MousePointer::set(MousePointer::Default);
     if (ok)
@@ -174,21 +159,21 @@ bool frmVVORGABEN::onKey(QWidget* target, QKeyEvent* e)
 {
     const int code = vbKeyCode(*e);
     const int shift = vbShift(e->modifiers());
-    if (code == 110 && !(shift & 6)) {
+    if (code == vbkey::Decimal && !(shift & (vbshift::Ctrl | vbshift::Alt))) {
         KeyPreview::typeInstead(target, QStringLiteral("."));  // a point, whatever the locale
         return true;
     }
-    if (code == 81 && shift == 4) {  // Alt+Q
+    if (code == vbkey::Q && shift == vbshift::Alt) {
         if (session_.mnuBEENDEN_Click)
             QMetaObject::invokeMethod(this, [this] { session_.mnuBEENDEN_Click(); }, Qt::QueuedConnection);
         return true;
     }
-    if (code == 27) {  // Esc: the main window's panel 9; this window stays open
+    if (code == vbkey::Escape) {  // the main window's panel 9; this window stays open
         if (session_.stbMAIN_PanelClick)
             session_.stbMAIN_PanelClick(9);
         return true;
     }
-    if (code == 112) {  // F1
+    if (code == vbkey::F1) {
         if (session_.mnuHILFE_Click)
             session_.mnuHILFE_Click();
         return true;

@@ -2,14 +2,15 @@
 
 #include "data/clsDATEN.h"
 #include "platform/grid/KeyPreview.h"
+#include "entry/GridControls.h"
+#include "entry/TestColumns.h"
 #include "entry/WaterDensity.h"
 #include "grid/clsFLX.h"
 #include "platform/grid/ComboBoxControl.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/draw/PictureBox.h"
 #include "platform/grid/TextBoxControl.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "platform/grid/VbKeys.h"
@@ -29,11 +30,6 @@
 namespace velm {
 
 namespace {
-
-// The E2 column of each grid column.
-const std::array<QString, 10> kColumns = {
-    QStringLiteral("VNR"), QStringLiteral("CKENN"), QStringLiteral("MC"), QStringLiteral("M3"), QStringLiteral("T1"),
-    QStringLiteral("MW"),  QStringLiteral("VC"),    QStringLiteral("M2"), QStringLiteral("M1"), QStringLiteral("T2")};
 
 // A cell text as a number of single precision in the user's format.
 bool singleCell(const QString& text, float& out)
@@ -78,20 +74,12 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     fraREITER->setObjectName(QStringLiteral("fraREITER"));
     SSTab->addTab(fraREITER, QStringLiteral("Meßwerte"));
 
-    msgFLX[0] = new FlexGrid(fraREITER);
-    msgFLX[0]->setObjectName(QStringLiteral("msgFLX"));
-    msgFLX[0]->setIndex(0);
-    Twips::place(msgFLX[0], 120, 120, 9750, 5000);
-    msgFLX[0]->setCols(10);
-    msgFLX[0]->setRows(2);
-    msgFLX[0]->setFixedRows(1);
-    msgFLX[0]->setFixedCols(0);
-    txtFLX[0] = new TextBoxControl(fraREITER);
-    txtFLX[0]->setObjectName(QStringLiteral("txtFLX"));
-    cboFLX[0] = new ComboBoxControl(fraREITER, 0);
-    cboFLX[0]->setObjectName(QStringLiteral("cboFLX"));
-    picFLX[0] = new PictureBox(fraREITER);
-    picFLX[0]->setObjectName(QStringLiteral("picFLX"));
+    const GridControls grid =
+        GridControls::create(fraREITER, QRect(120, 120, 9750, 5000), testcol::Count, GridControls::TextAndList);
+    msgFLX[0] = grid.grid;
+    txtFLX[0] = grid.text;
+    cboFLX[0] = grid.list;
+    picFLX[0] = grid.captions;
 
     const std::array<std::pair<QPushButton**, const char*>, 4> buttons = {
         std::pair{&cmdH[0], "Zeile einfügen"}, {&cmdW[0], "Zeile entfernen"}, {&cmdK[0], "Kopieren"},
@@ -120,18 +108,10 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     calibrateContainers();
 
     clsFLX& flx = FLX(0);
-    FlexGrid* grid = msgFLX[0];
-    connect(grid, &FlexGrid::clicked, this, [this] { calibrateContainers(); });  // after the commit
-    connect(grid, &FlexGrid::rowColChanged, this, [this] { calibrateContainers(); });
+    connect(msgFLX[0], &FlexGrid::clicked, this, [this] { calibrateContainers(); });  // after the commit
+    connect(msgFLX[0], &FlexGrid::rowColChanged, this, [this] { calibrateContainers(); });
     connect(cboFLX[0], &QComboBox::currentTextChanged, this, [this] { fillPresets(); });
-    connect(cmdH[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEEINFUEGEN();
-    });
-    connect(cmdW[0], &QPushButton::clicked, this, [&flx] {
-        flx.EINFUEGEN(0);
-        flx.ZEILEENTFERNEN();
-    });
+    connectRowButtons(this, flx, cmdH[0], cmdW[0]);
     connect(cmdK[0], &QPushButton::clicked, this, [&flx] { flx.BEARBEITEN(-1, 0); });
     connect(cmdE[0], &QPushButton::clicked, this, [&flx] { flx.EINFUEGEN(-1); });
     txtKEN->installEventFilter(this);
@@ -192,11 +172,11 @@ void mdiEINGABE::setUpGrid()
     VariantArray containers;
     for (const auto& ken : presetKEN_)
         containers.push_back(Variant::string(ken.value_or(QString())));
-    flx->setELCBO(1, Variant::array(std::move(containers)));
+    flx->setELCBO(testcol::CKENN, Variant::array(std::move(containers)));
     flx->setELSTYP(integerArray({1, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
     VariantArray formats = stringArray({"#0", "", "#0.000", "#0.000", "#0.0", "#0.000", "#0.000", "#0.000", "#0.000", "#0.0"})
                                .items();
-    formats[1] = Variant();  // the container column has no format
+    formats[testcol::CKENN] = Variant();  // the container column has no format
     flx->setELFORMAT(Variant::array(std::move(formats)));
     flx->setELA(integerArray({1, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
     flx->SCHRIFTEINSTELLUNGEN(QString(), 10, false, false, false, 0);
@@ -208,33 +188,35 @@ void mdiEINGABE::setUpGrid()
 
 void mdiEINGABE::calibrateContainers()
 {
+    using namespace testcol;
     FlexGrid& g = *msgFLX[0];
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (!g.TextMatrix(r, 1).trimmed().isEmpty())
+        if (!g.TextMatrix(r, CKENN).trimmed().isEmpty())
             continue;  // a container of the presets
         float mc = 0, m3 = 0, t1 = 0;
-        if (!singleCell(g.TextMatrix(r, 2), mc) || !singleCell(g.TextMatrix(r, 3), m3) ||
-            !singleCell(g.TextMatrix(r, 4), t1))
+        if (!singleCell(g.TextMatrix(r, MC), mc) || !singleCell(g.TextMatrix(r, M3), m3) ||
+            !singleCell(g.TextMatrix(r, T1), t1))
             continue;
         const float mw = static_cast<float>(double(m3) - double(mc));
-        g.setTextMatrix(r, 5, threeDecimals(mw));
+        g.setTextMatrix(r, MW, threeDecimals(mw));
         const float density = WASSERDICHTE(session_.prompter(), t1);
         if (density != 0.0f)
-            g.setTextMatrix(r, 6, threeDecimals(double(mw) / double(density)));
+            g.setTextMatrix(r, VC, threeDecimals(double(mw) / double(density)));
     }
 }
 
 void mdiEINGABE::fillPresets()
 {
+    using namespace testcol;
     FlexGrid& g = *msgFLX[0];
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        const QString container = g.TextMatrix(r, 1);
+        const QString container = g.TextMatrix(r, CKENN);
         for (std::size_t id = 0; id < presetKEN_.size(); ++id) {
             if (!presetKEN_[id] || *presetKEN_[id] != container)
                 continue;
-            g.setTextMatrix(r, 2, numberToText(presetMC_[id], true));
-            g.setTextMatrix(r, 6, numberToText(presetVC_[id], true));
-            for (int c : {3, 4, 5})
+            g.setTextMatrix(r, MC, numberToText(presetMC_[id], true));
+            g.setTextMatrix(r, VC, numberToText(presetVC_[id], true));
+            for (int c : {M3, T1, MW})
                 g.setTextMatrix(r, c, QString());
         }
     }
@@ -243,6 +225,7 @@ void mdiEINGABE::fillPresets()
 bool mdiEINGABE::OK(std::int32_t& AKTID)
 {
     Prompter& prompter = session_.prompter();
+    // However the save was started: a record without identifier cannot be told from others.
     if (txtKEN->text().trimmed().isEmpty()) {
         prompter.message(QStringLiteral("Datensatzkennzeichnung fehlt!"), MsgButtons::Ok, MsgIcon::Exclamation,
                          QStringLiteral("Datenfehler"));
@@ -255,30 +238,29 @@ bool mdiEINGABE::OK(std::int32_t& AKTID)
             return false;
     }
 
-    // One transaction: any failure leaves nothing of the save in the database.
+    // One transaction, where each write would stand on its own: a save that fails half-way
+    // must not leave part of the input in the database.
     ErrorScope scope(prompter, QStringLiteral("OK"));
-    std::optional<Transaction> tx;
-    bool ok = scope.step([&] {
+    ScopedWork work(scope, [&]() -> Connection& {
         const std::shared_ptr<Connection> conn = E1_->connection();
         if (!conn || conn != E2_->connection())
             throw VbError(vberr::ObjectRequired);
-        tx.emplace(*conn);
+        return *conn;
     });
+    bool ok = !scope.cancelled();  // OK in the box of a failed begin goes on; the commit refuses
     ok = ok && scope.step([&] { E1_->setESPIDW(AKTID); });
     ok = ok && E1_->DFTT(QStringLiteral("KEN"), *txtKEN);
     ok = ok && E1_->DFTT(QStringLiteral("KOM"), *txtKOM);
     ok = ok && E1_->DVTB(QStringLiteral("AKT"), true);
     ok = ok && scope.step([&] { E2_->setESPIDW(AKTID); });
-    for (int n = 0; ok && n < 10; ++n)
-        ok = E2_->DFTF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("VNR"));
-    ok = ok && !scope.failed() && scope.step([&] { tx->commit(); }) && !scope.failed();
-    if (!ok && tx && tx->active())
-        tx->rollback();
-    return ok;
+    for (int n = 0; ok && n < testcol::Count; ++n)
+        ok = E2_->DFTF(testColumnName(n), *msgFLX[0], QString::number(n), testColumnName(testcol::VNR));
+    return ok && work.commit();
 }
 
 bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
 {
+    // The result tells the caller to close a partly loaded record, which must not be saved.
     ErrorScope scope(session_.prompter(), QStringLiteral("Datei/Öffnen"));
     bool read = false;
     if (!scope.step([&] { E1_->setESPIDW(AKTID); }) || !scope.step([&] { read = E1_->DTFT(QStringLiteral("KEN"), *txtKEN); }) ||
@@ -289,10 +271,10 @@ bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
         return false;
     if (!scope.step([&] { E2_->setESPIDW(AKTID); }))
         return false;
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < testcol::Count; ++n) {
         read = false;
         if (!scope.step([&] {
-                read = E2_->DTFF(kColumns[static_cast<std::size_t>(n)], *msgFLX[0], QString::number(n), QStringLiteral("VNR"));
+                read = E2_->DTFF(testColumnName(n), *msgFLX[0], QString::number(n), testColumnName(testcol::VNR));
             }) ||
             !read)
             return false;
@@ -306,27 +288,27 @@ bool mdiEINGABE::onKey(QWidget* target, QKeyEvent* e)
 {
     const int code = vbKeyCode(*e);
     const int shift = vbShift(e->modifiers());
-    if (code == 110 && !(shift & 6)) {
+    if (code == vbkey::Decimal && !(shift & (vbshift::Ctrl | vbshift::Alt))) {
         // The keypad's decimal key types the session's separator, whatever the keyboard gives.
         const QString sep = session_.DEZIMALPUNKT.isEmpty() ? QString(sessionDecimalSeparator()) : session_.DEZIMALPUNKT;
         KeyPreview::typeInstead(target, sep);
         return true;
     }
-    if (code == 81 && shift == 4) {  // Alt+Q
+    if (code == vbkey::Q && shift == vbshift::Alt) {
         if (session_.mnuBEENDEN_Click)
             QMetaObject::invokeMethod(this, [this] { session_.mnuBEENDEN_Click(); }, Qt::QueuedConnection);
         return true;
     }
-    if (code == 83 && shift == 2) {  // Ctrl+S: the main window saves the input
+    if (code == vbkey::S && shift == vbshift::Ctrl) {  // the main window saves the input
         if (session_.stbMAIN_PanelClick)
             QMetaObject::invokeMethod(this, [this] { session_.stbMAIN_PanelClick(8); }, Qt::QueuedConnection);
         return true;
     }
-    if ((code == 67 || code == 86) && shift == 2) {  // Ctrl+C, Ctrl+V in a grid
+    if ((code == vbkey::C || code == vbkey::V) && shift == vbshift::Ctrl) {  // copy and paste in a grid
         for (std::size_t i = 0; i < msgFLX.size(); ++i) {
             if (target != msgFLX[i] && !msgFLX[i]->isAncestorOf(target))
                 continue;
-            if (code == 67)
+            if (code == vbkey::C)
                 FLX(static_cast<int>(i)).BEARBEITEN(-1, 0);
             else
                 FLX(static_cast<int>(i)).EINFUEGEN(-1);

@@ -9,6 +9,7 @@
 #include "platform/draw/PictureBox.h"
 #include "platform/core/Prompter.h"
 #include "platform/grid/TextBoxControl.h"
+#include "platform/grid/VbKeys.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
 
@@ -591,7 +592,7 @@ void clsFLX::AKTUALISIEREN()
 void clsFLX::BEARBEITEN(std::int16_t BOB, float X)
 {
     ErrorScope es(prompter_, kTitle + QStringLiteral("Bearbeiten"));
-    if (BOB == 13) {
+    if (BOB == vbchar::Return) {
         FlexGrid* g = FLX;
         if (!g)
             return;
@@ -776,7 +777,7 @@ bool clsFLX::commitEditor(ErrorScope& es, bool listEditor)
 void clsFLX::EINFUEGEN(std::int16_t BOE)
 {
     ErrorScope es(prompter_, kTitle + QStringLiteral("Einfügen"));
-    if (BOE == 13 || BOE == 0) {
+    if (BOE == vbchar::Return || BOE == 0) {
         if (!commitEditor(es, false) && es.cancelled())
             return;
         commitEditor(es, true);
@@ -1109,7 +1110,7 @@ void clsFLX::commitAndMove(int keyAscii)
     const std::int16_t row = ZNR, col = SNR;
     EINFUEGEN(static_cast<std::int16_t>(keyAscii));
     const bool stillOpen = (TXT && !TXT->isHidden()) || (CBO && !CBO->isHidden());
-    if (keyAscii != 13 || !wasOpen || stillOpen || !FLX)
+    if (keyAscii != vbchar::Return || !wasOpen || stillOpen || !FLX)
         return;
     // Enter commits and goes on to the next cell of the row, then to the next row; the
     // lower-right cell stays, so that the next Enter appends a row.
@@ -1131,9 +1132,9 @@ void clsFLX::routeEvents()
     routed_ = true;
     connect(FLX, &FlexGrid::doubleClicked, this, [this] { BEARBEITEN(0, 0); });
     connect(FLX, &FlexGrid::keyPress, this, [this](int key) {
-        if (key == 3)
+        if (key == vbchar::ctrl('C'))
             BEARBEITEN(-1, 0);  // Ctrl+C
-        else if (key == 22)
+        else if (key == vbchar::ctrl('V'))
             EINFUEGEN(-1);  // Ctrl+V
         else
             BEARBEITEN(static_cast<std::int16_t>(key), 0);

@@ -33,6 +33,9 @@ QString buttonsName(MsgButtons b)
     return QStringLiteral("?");
 }
 
+// A colour as 0x00BBGGRR in hex.
+QString colourName(std::int32_t c) { return QStringLiteral("&H%1").arg(quint32(c), 6, 16, QLatin1Char('0')).toUpper(); }
+
 }  // namespace
 
 bool ScriptedPrompter::hasButton(MsgButtons buttons, MsgResult r)
@@ -58,18 +61,32 @@ MsgResult ScriptedPrompter::wayOut(MsgButtons buttons)
 
 ScriptedPrompter& ScriptedPrompter::answer(MsgResult result, const QString& textContains, const QString& titleContains)
 {
-    queue_.push_back({PromptRecord::Kind::Message, result, {}, textContains, titleContains});
+    queue_.push_back({PromptRecord::Kind::Message, result, {}, textContains, titleContains, std::nullopt});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::type(const QString& text, const QString& promptContains, const QString& titleContains)
 {
-    queue_.push_back({PromptRecord::Kind::Input, MsgResult::Ok, text, promptContains, titleContains});
+    queue_.push_back({PromptRecord::Kind::Input, MsgResult::Ok, text, promptContains, titleContains, std::nullopt});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::pickColour(std::int32_t colour)
+{
+    queue_.push_back({PromptRecord::Kind::Colour, MsgResult::Ok, {}, {}, {}, colour});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::cancelColour()
+{
+    queue_.push_back({PromptRecord::Kind::Colour, MsgResult::Cancel, {}, {}, {}, std::nullopt});
     return *this;
 }
 
 QString ScriptedPrompter::describe(const PromptRecord& r) const
 {
+    if (r.kind == PromptRecord::Kind::Colour)
+        return QStringLiteral("colour dialog preset with %1").arg(colourName(r.presetColour));
     if (r.kind == PromptRecord::Kind::Input)
         return QStringLiteral("input box \"%1\" titled \"%2\"").arg(r.text, r.title);
     return QStringLiteral("message box \"%1\" titled \"%2\" with %3").arg(r.text, r.title, buttonsName(r.buttons));
@@ -77,6 +94,9 @@ QString ScriptedPrompter::describe(const PromptRecord& r) const
 
 QString ScriptedPrompter::describe(const Answer& a) const
 {
+    if (a.kind == PromptRecord::Kind::Colour)
+        return a.colour ? QStringLiteral("colour %1 picked").arg(colourName(*a.colour))
+                        : QStringLiteral("colour dialog cancelled");
     QString s = a.kind == PromptRecord::Kind::Input ? QStringLiteral("typed \"%1\"").arg(a.typed)
                                                     : QStringLiteral("answer %1").arg(resultName(a.result));
     if (!a.textContains.isEmpty())
@@ -190,6 +210,27 @@ QString ScriptedPrompter::input(const QString& prompt, const QString& title, con
         fail(QStringLiteral("Unexpected %1: %2").arg(describe(r), why));
     answered(r);
     return r.typed;
+}
+
+std::optional<std::int32_t> ScriptedPrompter::colour(std::int32_t preset)
+{
+    PromptRecord r;
+    r.kind = PromptRecord::Kind::Colour;
+    r.presetColour = preset;
+    r.scripted = false;
+    if (queue_.empty() || queue_.front().kind != PromptRecord::Kind::Colour) {
+        boxes_.push_back(r);
+        fail(queue_.empty() ? QStringLiteral("Unexpected %1").arg(describe(r))
+                            : QStringLiteral("Unexpected %1: the script has %2 next").arg(describe(r), describe(queue_.front())));
+        answered(r);
+        return std::nullopt;  // the dialog's way out: Cancel
+    }
+    r.chosenColour = queue_.front().colour;
+    queue_.pop_front();
+    r.scripted = true;
+    boxes_.push_back(r);
+    answered(r);
+    return r.chosenColour;
 }
 
 const PromptRecord& ScriptedPrompter::last() const

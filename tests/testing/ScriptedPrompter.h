@@ -1,5 +1,5 @@
 #pragma once
-// Answers boxes from a script, for tests and benchmarks. Every box is recorded. Each box
+// Answers boxes and colour dialogs from a script, for tests and benchmarks. Every box is recorded. Each box
 // takes the next queued answer; an answer may name a text and a title the box must contain.
 // A box that the next answer does not fit (none left, the wrong kind, not one of the box's
 // buttons, another text or title) is a failure: it goes to the failure hook (by default it is
@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -20,7 +21,7 @@
 namespace velm {
 
 struct PromptRecord {
-    enum class Kind { Message, Input };
+    enum class Kind { Message, Input, Colour };
     Kind kind = Kind::Message;
     QString text;  // message text or input prompt
     QString title;
@@ -30,6 +31,8 @@ struct PromptRecord {
     std::optional<MsgHelp> help;          // messages with a Help button
     MsgResult result = MsgResult::Ok;     // the answer given (messages)
     QString typed;                        // the answer given (input boxes)
+    std::int32_t presetColour = 0;        // colour dialogs: the colour it opened with
+    std::optional<std::int32_t> chosenColour;  // colour dialogs: the answer, none for Cancel
     bool scripted = true;                 // false when no fitting answer was queued
 };
 
@@ -53,7 +56,12 @@ public:
     // Records the help file and topic of the box's Help button; answered like any box.
     MsgResult message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                       const MsgHelp& help) override;
+    // Queues the colour picked in the next colour dialog, or its Cancel.
+    ScriptedPrompter& pickColour(std::int32_t colour);
+    ScriptedPrompter& cancelColour();
+
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<std::int32_t> colour(std::int32_t preset) override;
 
     const std::vector<PromptRecord>& boxes() const { return boxes_; }
     const PromptRecord& last() const;  // the latest box; throws std::out_of_range when there is none
@@ -79,6 +87,7 @@ private:
         QString typed;
         QString textContains;
         QString titleContains;
+        std::optional<std::int32_t> colour;  // colour dialogs: none for Cancel
     };
     MsgResult answerBox(PromptRecord r);
     void answered(const PromptRecord& r);

@@ -2,6 +2,7 @@
 // Acting on a modal window (a message box, a dialog) from inside its own event loop, as a user
 // who waits for it to appear.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,15 @@ inline void whenModalShows(std::function<void(QWidget*)> act)
         QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
+}
+
+// The visible button of `window` that shows `text`; nullptr when there is none.
+inline QAbstractButton* buttonWithText(QWidget* window, const QString& text)
+{
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text() == text)
+            return b;
+    return nullptr;
 }
 
 }  // namespace velm::test

@@ -1,8 +1,11 @@
 #pragma once
-// Message boxes and input boxes. The program asks through this interface only, so that
+// Message boxes, input boxes and the colour dialog. The program asks through this interface only, so that
 // tests answer the boxes from a script (ScriptedPrompter).
 
 #include <QString>
+
+#include <cstdint>
+#include <optional>
 
 namespace velm {
 
@@ -31,6 +34,13 @@ public:
     }
     // The typed text; the empty text when the user cancels, as the original input box does.
     virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // The colour dialog, preset with `preset` (0x00BBGGRR, as the drawing's colours); the
+    // chosen colour, none when the user cancels. A prompter without one cancels it.
+    virtual std::optional<std::int32_t> colour(std::int32_t preset)
+    {
+        (void)preset;
+        return std::nullopt;
+    }
 };
 
 }  // namespace velm

@@ -5,6 +5,7 @@
 #include "platform/core/ProcessStarter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -137,6 +138,15 @@ QString QtPrompter::input(const QString& prompt, const QString& title, const QSt
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     return dlg.textValue();
+}
+
+std::optional<std::int32_t> QtPrompter::colour(std::int32_t preset)
+{
+    QColorDialog dlg(QColor(preset & 0xFF, (preset >> 8) & 0xFF, (preset >> 16) & 0xFF), parentWidget());
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor c = dlg.selectedColor();
+    return static_cast<std::int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
 }  // namespace velm

@@ -1,5 +1,6 @@
 #pragma once
-// Message and input boxes on screen (QMessageBox, QInputDialog), with the standard button
+// Message and input boxes and the colour dialog on screen (QMessageBox, QInputDialog,
+// QColorDialog), with the standard button
 // texts in the session's language: German "OK", "Abbrechen", "Ja", "Nein", "Wiederholen",
 // "Ignorieren" (Abort is "Abbrechen" too), English ones in English sessions. A box with help
 // has a "Hilfe" ("Help") button that opens the help without closing the box.
@@ -23,6 +24,7 @@ public:
     MsgResult message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                       const MsgHelp& help) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<std::int32_t> colour(std::int32_t preset) override;
 
     // The caption of a standard button: 1 English, any other language German.
     static QString buttonText(MsgResult button, int sprache);

@@ -110,7 +110,7 @@ bool ComboBoxControl::reportKey(QKeyEvent* e)
     const int ascii = vbKeyAscii(*e);
     if (ascii > 0)
         emit keyPress(ascii);
-    return ascii == 13;
+    return ascii == vbchar::Return;
 }
 
 void ComboBoxControl::keyPressEvent(QKeyEvent* e)

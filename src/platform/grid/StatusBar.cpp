@@ -2,6 +2,7 @@
 
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
+#include "platform/grid/VbKeys.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -17,21 +18,6 @@ namespace {
 
 constexpr int kHeightTwips = 435;
 constexpr int kTextMargin = 3;  // pixels between a panel's frame and its text
-
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
-}
 
 }  // namespace
 

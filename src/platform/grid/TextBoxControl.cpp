@@ -17,7 +17,7 @@ void TextBoxControl::keyPressEvent(QKeyEvent* e)
         emit keyPress(ascii);
     if (!self)
         return;
-    if (ascii == 13) {
+    if (ascii == vbchar::Return) {
         e->accept();
         return;
     }

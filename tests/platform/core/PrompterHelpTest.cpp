@@ -20,17 +20,7 @@
 
 using namespace velm;
 
-namespace {
-
-QAbstractButton* buttonWithText(QWidget* box, const QString& text)
-{
-    for (auto* b : box->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->text() == text)
-            return b;
-    return nullptr;
-}
-
-}  // namespace
+using velm::test::buttonWithText;
 
 TEST(PrompterHelp, ScriptedBoxesRecordTheHelp)
 {

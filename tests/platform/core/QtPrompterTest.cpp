@@ -27,13 +27,7 @@ QStringList buttonTexts(QWidget* box)
     return texts;
 }
 
-QAbstractButton* buttonWithText(QWidget* box, const QString& text)
-{
-    for (auto* b : box->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->text() == text)
-            return b;
-    return nullptr;
-}
+using velm::test::buttonWithText;
 
 }  // namespace
 
