@@ -60,7 +60,8 @@ struct PageBenchDb {
         for (int v = 0; v < kTests; ++v) {
             const double k = std::sin(0.7 * v), mc = 31.2 + 0.01 * v, ms = 24.8 + 0.6 * k, rhs = 2.651 + 0.012 * k;
             const double vs = ms / rhs, vw = 49.962 - vs, mw = vw * 0.998;
-            rows += QStringLiteral("INSERT INTO E2 (ID, VNR, MC, VC, M2, M1, T2) VALUES (1, %1, %2, 49.962, %3, %4, 20.5);")
+            rows += QStringLiteral(
+                        "INSERT INTO E2 (ID, VNR, MC, VC, M2, M1, T2) VALUES (1, %1, %2, 49.962, %3, %4, 20.5);")
                         .arg(v)
                         .arg(mc)
                         .arg(mc + ms)
@@ -352,7 +353,8 @@ void BM_Pages_Bare_Page1_Print(benchmark::State& state)
     for (auto _ : state) {
         QPdfWriter pdf(path);
         pdf.setResolution(600);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
         QPainter p(&pdf);
         BareDrawer drawer{screen.values, 600 / 25.4};
         drawer.header(p, 297, 210, 15, 15);

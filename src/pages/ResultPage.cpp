@@ -37,9 +37,6 @@ namespace velm {
 
 namespace {
 
-// Key codes and shift bits of the page's keys.
-constexpr int kKeyEscape = 27, kKeyA = 65, kKeyC = 67, kKeyP = 80, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
-constexpr int kShiftCtrl = 2, kShiftAlt = 4;
 // The main window's command panels the keys run.
 constexpr int kPanelChooser = 10, kPanelPrint = 11, kPanelCopy = 12, kPanelWord = 13, kPanelAutoCad = 14,
               kPanelClose = 15;
@@ -113,7 +110,8 @@ ResultPage::ResultPage(Session& session, const Names& names, QWidget* parent)
     bar_->hide();
     connect(bar_, &QScrollBar::valueChanged, this, [this] { redrawScrolled(); });
 
-    new KeyPreview(this, [this](QWidget*, QKeyEvent* e) { return Form_KeyDown(vbKeyCode(*e), vbShift(e->modifiers())); });
+    new KeyPreview(this,
+                   [this](QWidget*, QKeyEvent* e) { return Form_KeyDown(vbKeyCode(*e), vbShift(e->modifiers())); });
 }
 
 ResultPage::~ResultPage() = default;
@@ -299,6 +297,10 @@ void ResultPage::readTests(ErrorScope& scope, clsDATEN& E2, clsDATEN& A2, CellAr
     // without a query per cell. The first row of a test number counts, as a read by test
     // number takes it; a test number without a row leaves its cells empty.
     const QString vnr = QStringLiteral("VNR");
+    const std::size_t rows = std::size_t(std::max(lastTest + 1, 0));
+    // The test numbers with a test row: results of a test that no longer exists are not shown
+    // (nor counted), as the export of the record's mean leaves them out too.
+    std::vector<bool> tested(rows, false);
     for (clsDATEN* daten : {&E2, &A2}) {
         const bool entered = daten == &E2;
         std::int16_t count = 0;
@@ -309,15 +311,18 @@ void ResultPage::readTests(ErrorScope& scope, clsDATEN& E2, clsDATEN& A2, CellAr
         if (!daten->DTVVF(vnr, numbers, vnr))
             continue;
         // The row of each test number's first row, -1 for none.
-        std::vector<int> first(std::size_t(std::max(lastTest + 1, 0)), -1);
+        std::vector<int> first(rows, -1);
         if (!scope.step([&] {
                 for (std::size_t i = 0; i < numbers.size(); ++i) {
                     if (!numbers[i].isNumeric())
                         continue;
                     const int v = numbers[i].toInteger();
-                    if (v >= 0 && v <= lastTest && first[std::size_t(v)] < 0)
+                    if (v >= 0 && v <= lastTest && first[std::size_t(v)] < 0 && (entered || tested[std::size_t(v)]))
                         first[std::size_t(v)] = int(i);
                 }
+                if (entered)
+                    for (std::size_t v = 0; v < rows; ++v)
+                        tested[v] = first[v] >= 0;
             }))
             return;
         for (int c = 0; c < int(kTestColumns.size()); ++c) {
@@ -500,9 +505,9 @@ void ResultPage::KONTEXT(bool HBOKF, bool HBOKFS, VbColor FARBEMDI, VbColor FARB
     doEvents();
 }
 
-ResultPage::PageOptions ResultPage::pageOptions() const
+frmKONTEXT::Priming ResultPage::pageOptions() const
 {
-    PageOptions o;
+    frmKONTEXT::Priming o;
     o.chkBOKF = BOKF_ ? QStringLiteral("1") : QStringLiteral("0");
     o.chkBOKFS = BOKFS_ ? QStringLiteral("1") : QStringLiteral("0");
     o.page = backColor();
@@ -511,13 +516,48 @@ ResultPage::PageOptions ResultPage::pageOptions() const
     return o;
 }
 
+void ResultPage::openPageOptions()
+{
+    // One dialog for every page: a click on a page primes the open one anew.
+    static QPointer<frmKONTEXT> dialog;
+    if (!dialog) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        const QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+        const QPointer<ResultPage> self(this);
+        // The main window's active child window (a page outside an MDI area is its own).
+        auto active = [area, self]() -> QWidget* {
+            if (!area)
+                return self.data();
+            QMdiSubWindow* current = area->currentSubWindow();
+            return current ? current->widget() : nullptr;
+        };
+        frmKONTEXT::ActivePage page;
+        page.Tag = [active] {
+            QWidget* w = active();
+            return w ? w->property("Tag").toString() : QString();
+        };
+        page.KONTEXT = [active](bool HBOKF, bool HBOKFS, VbColor FARBEMDI, VbColor FARBEPIC) {
+            auto* p = qobject_cast<ResultPage*>(active());
+            if (!p)
+                return false;
+            p->KONTEXT(HBOKF, HBOKFS, FARBEMDI, FARBEPIC);
+            return true;
+        };
+        dialog = new frmKONTEXT(session_, std::move(page));
+        // The dialog has no owner; it goes with the main window's area.
+        if (area)
+            connect(area, &QObject::destroyed, dialog, [d = dialog.data()] { delete d; });
+    }
+    dialog->open(pageOptions());
+}
+
 void ResultPage::mouseReleaseEvent(QMouseEvent* e)
 {
     PictureBox::mouseReleaseEvent(e);
     // A click into the picture box reaches the page too, as the box does not take it.
     const QPoint at = e->position().toPoint();
     if (e->button() == Qt::LeftButton && rect().contains(at) && !pic_->geometry().contains(at))
-        emit pageOptionsRequested(pageOptions());
+        openPageOptions();
 }
 
 // ---- Scrolling, keys, activation, unload ---------------------------------------------------
@@ -538,18 +578,19 @@ namespace {
 int ctrlPanel(int KeyCode)
 {
     switch (KeyCode) {
-    case kKeyA: return kPanelAutoCad;
-    case kKeyC: return kPanelCopy;
-    case kKeyP: return kPanelPrint;
-    case kKeyS: return kPanelChooser;
-    case kKeyW: return kPanelWord;
+    case vbkey::A: return kPanelAutoCad;
+    case vbkey::C: return kPanelCopy;
+    case vbkey::P: return kPanelPrint;
+    case vbkey::S: return kPanelChooser;
+    case vbkey::W: return kPanelWord;
     default: return 0;
     }
 }
 
 bool pageKey(int KeyCode, int Shift)
 {
-    return KeyCode == kKeyEscape || (KeyCode == kKeyQ && (Shift & kShiftAlt)) || ((Shift & kShiftCtrl) && ctrlPanel(KeyCode));
+    return KeyCode == vbkey::Escape || (KeyCode == vbkey::Q && (Shift & vbshift::Alt))
+        || ((Shift & vbshift::Ctrl) && ctrlPanel(KeyCode));
 }
 
 }  // namespace
@@ -563,15 +604,15 @@ bool ResultPage::Form_KeyDown(int KeyCode, int Shift)
             session_.stbMAIN_PanelClick(number);
         return !self.isNull();
     };
-    if (KeyCode == kKeyEscape && !panel(kPanelClose))
+    if (KeyCode == vbkey::Escape && !panel(kPanelClose))
         return true;
-    if (KeyCode == kKeyQ && (Shift & kShiftAlt)) {
+    if (KeyCode == vbkey::Q && (Shift & vbshift::Alt)) {
         if (session_.mnuBEENDEN_Click)
             session_.mnuBEENDEN_Click();
         if (self.isNull())
             return true;
     }
-    if ((Shift & kShiftCtrl) && ctrlPanel(KeyCode) && !panel(ctrlPanel(KeyCode)))
+    if ((Shift & vbshift::Ctrl) && ctrlPanel(KeyCode) && !panel(ctrlPanel(KeyCode)))
         return true;
     return pageKey(KeyCode, Shift);
 }

@@ -4,12 +4,13 @@
 // statistics box below it into the page's picture box (in millimetres); both keep what was
 // drawn. The single-record page and the multiple-evaluation page derive from it and give their
 // table and box; what the two share is here: the load's frame, the header and footer, printing
-// (DRUCKEN), the page options (KONTEXT) with the click that asks for them, the redraw when the
+// (DRUCKEN), the page options (KONTEXT) with the click that opens their dialog, the redraw when the
 // table is scrolled, the keys that run the main window's command panels, activation and unload.
 //
 // The page-window protocol: a child window whose name contains one of the group words of
 // SEITENGRUPPEN is a result page; pages are ordered by group, then by the MDI area's window list.
 
+#include "pages/frmKONTEXT.h"
 #include "platform/core/STATISTIKWERTE.h"
 #include "platform/core/Variant.h"
 #include "platform/draw/PictureBox.h"
@@ -94,13 +95,7 @@ public:
     // What a click writes into the page-options dialog before it opens: the Tag texts of its
     // check boxes chkBOKF and chkBOKFS ("1" checked, "0" not) and the preset colours of its
     // colour dialogs cdlFARBEN(0) (the page) and cdlFARBEN(1) (the first picture box).
-    struct PageOptions {
-        QString chkBOKF;
-        QString chkBOKFS;
-        VbColor page = 0;
-        VbColor picture = 0;
-    };
-    PageOptions pageOptions() const;
+    frmKONTEXT::Priming pageOptions() const;
 
     // The settings lists of a page's table.
     struct TableLayout {
@@ -121,11 +116,6 @@ public:
     static QList<ResultPage*> pagesIn(const QList<QMdiSubWindow*>& windows);
     // The loaded page of that window name among them; null when there is none.
     static ResultPage* pageNamed(const QList<QMdiSubWindow*>& windows, const QString& windowName);
-
-signals:
-    // A click on the page window outside its picture box asks for the page-options dialog,
-    // primed with these values.
-    void pageOptionsRequested(const velm::ResultPage::PageOptions& options);
 
 protected:
     // What the two pages differ in: the names of the window and its controls and the title of
@@ -198,6 +188,9 @@ protected:
 
 private:
     Printer& printer();
+    // A click on the page window (outside its picture box): the page-options dialog, primed
+    // with this page's options, for the main window's active child window.
+    void openPageOptions();
     void redrawScrolled();
     void activated();
     void watchSubWindow();

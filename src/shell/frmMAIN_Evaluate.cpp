@@ -244,7 +244,8 @@ void frmMAIN::mnuNEUBERECHNEN_Click()
             rs.close();
         },
         [&] {
-            flag = required(s.cnnX).openRecordset(QStringLiteral("SELECT * FROM [A1] WHERE [ID]=?"), {Variant::lng(id)});
+            flag = required(s.cnnX).openRecordset(QStringLiteral("SELECT * FROM [A1] WHERE [ID]=?"),
+                                                  {Variant::lng(id)});
             if (!flag.eof())
                 flag.deleteCurrent();
             flag.addNew();
@@ -303,9 +304,10 @@ void frmMAIN::mnuMBERECHNEN_Click()
             if (rs.eof()) {
                 rs.addNew();
                 rs.setField(QStringLiteral("IDM"), Variant::integer(1));
-                const QString comment =
-                    english ? s.prompter().input(QStringLiteral("Comment: "), QStringLiteral("Mulitple Calculation"), {})
-                            : s.prompter().input(QStringLiteral("Kommentar: "), QStringLiteral("Mehrfachauswertung"), {});
+                const QString comment = english ? s.prompter().input(QStringLiteral("Comment: "),
+                                                                     QStringLiteral("Mulitple Calculation"), {})
+                                                : s.prompter().input(QStringLiteral("Kommentar: "),
+                                                                     QStringLiteral("Mehrfachauswertung"), {});
                 rs.setField(QStringLiteral("KOM"), Variant::string(comment));
                 rs.update();
             }

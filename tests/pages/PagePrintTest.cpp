@@ -118,7 +118,8 @@ TEST_F(PagePrint, OptionsDecideHeaderFooterAndPageNumber)
         bool bokf, bokfs;
         bool header, pageNumber;
     };
-    for (const Case& c : {Case{true, true, true, true}, Case{true, false, true, false}, Case{false, false, false, false}}) {
+    for (const Case& c :
+         {Case{true, true, true, true}, Case{true, false, true, false}, Case{false, false, false, false}}) {
         SCOPED_TRACE(testing::Message() << "BOKF " << c.bokf << " BOKFS " << c.bokfs);
         p.KONTEXT(c.bokf, c.bokfs, kWhite, kWhite);
         const QString pdf = printToFile(QStringLiteral("seite-%1%2.pdf").arg(c.bokf).arg(c.bokfs));
@@ -146,8 +147,9 @@ TEST_F(PagePrint, OptionsDecideHeaderFooterAndPageNumber)
 // record column and the statistics line 10 mm further right than on page 1.
 TEST_F(PagePrint, MultiplePagePrints)
 {
-    open(recordSql(1, "R1", "", true, {testRow(0, 2.64), testRow(1, 2.65)}) + recordSql(2, "R2", "", true, {testRow(0, 2.66)})
-         << "INSERT INTO A1 (ID, BONEU) VALUES (0, 1)" << "INSERT INTO M1 (IDM, KOM) VALUES (1, 'Bohrungen R1 und R2')");
+    open(recordSql(1, "R1", "", true, {testRow(0, 2.64), testRow(1, 2.65)})
+         + recordSql(2, "R2", "", true, {testRow(0, 2.66)}) << "INSERT INTO A1 (ID, BONEU) VALUES (0, 1)"
+         << "INSERT INTO M1 (IDM, KOM) VALUES (1, 'Bohrungen R1 und R2')");
     mdiMSEITE1& p = show<mdiMSEITE1>();
     const QString pdf = printToFile("mseite.pdf");
     p.DRUCKEN();

@@ -26,7 +26,8 @@ protected:
         const QString pdf = QDir(tempDir()).filePath(name + ".pdf");
         session().printer = Printer::pdf(pdf);
         p.DRUCKEN();
-        poppler("pdftoppm", {"-r", "100", "-aaVector", "no", "-png", "-singlefile", pdf, QDir(tempDir()).filePath(name)});
+        poppler("pdftoppm",
+                {"-r", "100", "-aaVector", "no", "-png", "-singlefile", pdf, QDir(tempDir()).filePath(name)});
         return QImage(QDir(tempDir()).filePath(name + ".png"));
     }
 };
@@ -97,7 +98,8 @@ TEST_F(ResultPageRender, ScrolledPageOnScreen)
 TEST_F(ResultPageRender, MultiplePageOnScreen)
 {
     open(recordSql(3, "B3/12.5-13.0 m", "", true, silt(4)) + recordSql(5, "B5/2.0 m", "", true, silt(3))
-         << "INSERT INTO M1 (IDM, KOM) VALUES (1, 'Bohrungen B3 und B5')" << "INSERT INTO A1 (ID, BONEU) VALUES (0, 1)");
+         << "INSERT INTO M1 (IDM, KOM) VALUES (1, 'Bohrungen B3 und B5')"
+         << "INSERT INTO A1 (ID, BONEU) VALUES (0, 1)");
     mdiMSEITE1& p = show<mdiMSEITE1>();
     keep(host->grab().toImage(), "mseite1-screen.png");
     const QImage page = p.grab().toImage();

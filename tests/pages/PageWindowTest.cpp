@@ -5,13 +5,16 @@
 
 #include "pages/clsKOPFFUSS.h"
 #include "pages/clsTABELLE.h"
+#include "pages/frmKONTEXT.h"
 #include "pages/mdiMSEITE1.h"
 #include "pages/mdiSEITE1.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QSignalSpy>
+#include "platform/grid/CheckBoxControl.h"
+
+#include <QPushButton>
 
 using namespace velm;
 using namespace velm::test;
@@ -107,31 +110,50 @@ TEST_F(PageWindow, KeyWhoseCommandClosesThePage)
     EXPECT_TRUE(area->subWindowList().isEmpty());
 }
 
-// A click on the page window asks for the page options with the page's flags as "1"/"0" and its
-// colours; a click into the picture box does not. KONTEXT takes the options and redraws.
-TEST_F(PageWindow, ClickPrimesThePageOptionsAndKontextAppliesThem)
+// The page-options dialog that a click on the page opened, as the user finds it.
+frmKONTEXT* optionsDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmKONTEXT*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// A click on the page window opens the page options primed with the page's flags as "1"/"0"
+// and its colours; a click into the picture box does not. OK hands them to KONTEXT, which
+// stores them and draws the page again.
+TEST_F(PageWindow, ClickOpensThePageOptionsAndKontextAppliesThem)
 {
     mdiSEITE1& p = single();
-    QSignalSpy asked(&p, &ResultPage::pageOptionsRequested);
-    QTest::mouseClick(&p, Qt::LeftButton, {}, QPoint(p.width() - 20, p.picture()->y() + 40));
-    ASSERT_EQ(asked.size(), 1);
-    auto o = asked.at(0).at(0).value<ResultPage::PageOptions>();
-    EXPECT_EQ(o.chkBOKF, "1");
-    EXPECT_EQ(o.chkBOKFS, "1");
-    EXPECT_EQ(o.page, kWhite);
-    EXPECT_EQ(o.picture, kWhite);
     QTest::mouseClick(p.picture(), Qt::LeftButton, {}, QPoint(600, 200));
     QTest::mouseClick(&p, Qt::RightButton, {}, QPoint(p.width() - 20, 20));
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(optionsDialog(), nullptr);
+    QTest::mouseClick(&p, Qt::LeftButton, {}, QPoint(p.width() - 20, p.picture()->y() + 40));
+    QPointer<frmKONTEXT> d = optionsDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Kontextmenü ");
+    EXPECT_EQ(d->chkBOKF_Tag, "1");
+    EXPECT_EQ(d->chkBOKFS_Tag, "1");
+    EXPECT_EQ(d->chkBOKF->Value(), 1);
+    EXPECT_EQ(d->chkBOKFS->Value(), 1);
+    EXPECT_EQ(d->cdlFARBEN[0], kWhite);
+    EXPECT_EQ(d->cdlFARBEN[1], kWhite);
 
     const QRect headerArea(0, 0, p.width(), p.picture()->y() - 1);
     const QRect footerArea(0, p.height() - 60, p.width(), 59);
     ASSERT_GT(darkPixels(static_cast<PictureBox&>(p).picture(), headerArea), 100);
     ASSERT_GT(darkPixels(static_cast<PictureBox&>(p).picture(), footerArea), 100);
 
-    // Header and footer off, the page pale yellow, the picture box pale blue.
+    // Header and footer off (which clears the page number), the page pale yellow, the picture
+    // box pale blue, then OK.
     const VbColor yellow = rgb(255, 255, 210), blue = rgb(220, 235, 255);
-    p.KONTEXT(false, false, yellow, blue);
+    QTest::mouseClick(d->chkBOKF, Qt::LeftButton, {}, QPoint(8, d->chkBOKF->height() / 2));
+    EXPECT_EQ(d->chkBOKFS->Value(), 0);
+    d->cdlFARBEN[0] = yellow;
+    d->cdlFARBEN[1] = blue;
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
     EXPECT_FALSE(p.BOKF());
     EXPECT_FALSE(p.BOKFS());
     EXPECT_EQ(darkPixels(static_cast<PictureBox&>(p).picture(), headerArea), 0);
@@ -140,13 +162,18 @@ TEST_F(PageWindow, ClickPrimesThePageOptionsAndKontextAppliesThem)
     const QImage pic = p.picture()->picture();
     EXPECT_EQ(pic.pixel(pic.width() - 2, pic.height() - 2), toQColor(blue).rgb());
     EXPECT_GT(darkPixels(pic, pic.rect()), 1000);  // table and box drawn again
+
+    // Opened again, the dialog shows the page's new options.
     QTest::mouseClick(&p, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(asked.size(), 2);
-    o = asked.at(1).at(0).value<ResultPage::PageOptions>();
-    EXPECT_EQ(o.chkBOKF, "0");
-    EXPECT_EQ(o.chkBOKFS, "0");
-    EXPECT_EQ(o.page, yellow);
-    EXPECT_EQ(o.picture, blue);
+    d = optionsDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->chkBOKF_Tag, "0");
+    EXPECT_EQ(d->chkBOKFS_Tag, "0");
+    EXPECT_EQ(d->chkBOKF->Value(), 0);
+    EXPECT_FALSE(d->chkBOKFS->isEnabled());
+    EXPECT_EQ(d->cdlFARBEN[0], yellow);
+    EXPECT_EQ(d->cdlFARBEN[1], blue);
+    QTest::keyClick(d, Qt::Key_Escape);
 
     // Header on again without the page number.
     p.KONTEXT(true, false, kWhite, kWhite);
@@ -157,6 +184,23 @@ TEST_F(PageWindow, ClickPrimesThePageOptionsAndKontextAppliesThem)
     EXPECT_TRUE(p.BOKF());
     EXPECT_FALSE(p.BOKFS());
     EXPECT_GT(darkPixels(static_cast<PictureBox&>(p).picture(), headerArea), 100);
+}
+
+// The options go to the page that is active when they are confirmed.
+TEST_F(PageWindow, OptionsGoToThePageActiveAtConfirming)
+{
+    open(recordSql(1, "R1", "", true, {testRow(0, 2.64)}) << "INSERT INTO A1 (ID, BONEU) VALUES (0, 1)"
+                                                          << "INSERT INTO A1 (ID, BONEU) VALUES (1, 1)");
+    mdiSEITE1& one = show<mdiSEITE1>();
+    mdiMSEITE1& multi = show<mdiMSEITE1>();
+    QTest::mouseClick(&multi, Qt::LeftButton, {}, QPoint(5, 5));
+    frmKONTEXT* d = optionsDialog();
+    ASSERT_NE(d, nullptr);
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(one.parentWidget()));
+    d->chkBOKF->setValue(0);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(one.BOKF());
+    EXPECT_TRUE(multi.BOKF());
 }
 
 // Whenever a page becomes the active window it hides panel 14; closing a page by its close box

@@ -5,6 +5,7 @@
 // bar's values too.
 
 #include "pages/ResultPage.h"
+#include "pages/frmKONTEXT.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/StatusBar.h"
@@ -13,6 +14,7 @@
 #include "testing/SessionFixture.h"
 #include "testing/TestSupport.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -68,7 +70,10 @@ inline QStringList recordSql(int id, const QString& ken, const QString& kom, boo
             continue;
         if (t.rhs) {
             const double ms = t.m2 - t.mc, vs = ms / *t.rhs, vw = t.vc - vs, mw = t.m1 - t.m2;
-            a2 << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7)").arg(id).arg(t.vnr).arg(n(ms), n(mw), n(vw), n(vs), n(*t.rhs));
+            a2 << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7)")
+                      .arg(id)
+                      .arg(t.vnr)
+                      .arg(n(ms), n(mw), n(vw), n(vs), n(*t.rhs));
         } else {
             a2 << QStringLiteral("(%1, %2, NULL, NULL, NULL, NULL, NULL)").arg(id).arg(t.vnr);
         }
@@ -100,6 +105,13 @@ inline std::optional<Expected> expectedStatistics(const std::vector<double>& v)
 
 class ResultPageTest : public ::testing::Test {
 protected:
+    // No page-options dialog of an earlier test stays open.
+    void SetUp() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmKONTEXT*>(w))
+                delete w;
+    }
     void TearDown() override
     {
         host.reset();

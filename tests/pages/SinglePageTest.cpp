@@ -57,7 +57,8 @@ double darkShare(PictureBox& pic, double yMm, double x1Mm, double x2Mm)
 TEST_F(SinglePage, LoadReadsTheRecordAndDrawsTheWholePage)
 {
     const std::vector<TestRow> tests = {testRow(0, 2.648), testRow(1, 2.655), testRow(2, 2.661)};
-    open(recordSql(7, "B3/12.5-13.0 m", "Schluffiger Ton", true, tests) + recordSql(8, "B4", "", false, {testRow(0, 2.7)})
+    open(recordSql(7, "B3/12.5-13.0 m", "Schluffiger Ton", true, tests)
+         + recordSql(8, "B4", "", false, {testRow(0, 2.7)})
          << "INSERT INTO A1 (ID, BONEU) VALUES (7, 1)");
     mdiSEITE1& p = show<mdiSEITE1>();
 
@@ -100,7 +101,8 @@ TEST_F(SinglePage, LoadReadsTheRecordAndDrawsTheWholePage)
             const QString table = c < 6 ? "E2" : "A2", column = c < 6 ? e2[c] : a2[c - 6];
             const std::string stored =
                 value(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID=7 AND VNR=%3").arg(column, table).arg(v));
-            EXPECT_EQ(p.tableValues().at(c, v).toString().toStdString(), stored) << table.toStdString() << "." << column.toStdString();
+            EXPECT_EQ(p.tableValues().at(c, v).toString().toStdString(), stored)
+                << table.toStdString() << "." << column.toStdString();
         }
 
     const auto want = expectedStatistics({float(2.648), float(2.655), float(2.661)});
@@ -133,6 +135,7 @@ TEST_F(SinglePage, StatisticsRunOverTheComputableTestsOnly)
         std::vector<TestRow> tests;
         QStringList densities;  // the density cells as shown
         const char* line;       // after the label
+        QStringList more = {};  // statements after the record's
     };
     const std::vector<Case> cases = {
         {"no test at all", {}, {""}, ""},
@@ -141,22 +144,38 @@ TEST_F(SinglePage, StatisticsRunOverTheComputableTestsOnly)
          {testRow(0, 2.64), testRow(1, std::nullopt, false), testRow(2, std::nullopt), testRow(3, 2.66)},
          {"2,640", "", "", "2,660"},
          "2,650 ± 0,014 [g/cm³]"},
-        {"a gap in the test numbers", {testRow(0, 2.60), testRow(2, 2.70)}, {"2,600", "", "2,700"}, "2,650 ± 0,071 [g/cm³]"},
+        {"a gap in the test numbers",
+         {testRow(0, 2.60), testRow(2, 2.70)},
+         {"2,600", "", "2,700"},
+         "2,650 ± 0,071 [g/cm³]"},
         {"no computable test", {testRow(0, std::nullopt), testRow(1, std::nullopt)}, {"", ""}, ""},
+        {"results of a test removed since (no test row)",
+         {testRow(0, 2.60), testRow(1, 2.99), testRow(2, 2.70)},
+         {"2,600", "", "2,700"},
+         "2,650 ± 0,071 [g/cm³]",
+         {"DELETE FROM E2 WHERE ID=4 AND VNR=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         progressValues.clear();
-        open(recordSql(4, "K1", "", true, c.tests) << "INSERT INTO A1 (ID, BONEU) VALUES (4, 1)");
+        open(recordSql(4, "K1", "", true, c.tests) + c.more << "INSERT INTO A1 (ID, BONEU) VALUES (4, 1)");
         mdiSEITE1& p = show<mdiSEITE1>();
         EXPECT_EQ(densityCells(p), c.densities);
         EXPECT_EQ(p.statisticsLine(), kLabel + QString::fromUtf8(c.line));
         EXPECT_EQ(p.statistics().has_value(), !QString::fromUtf8(c.line).isEmpty());
         EXPECT_EQ(p.densities().size(), std::size_t(c.densities.size() - c.densities.count(QString())));
-        // Entered values stay where a test row exists, whatever its results.
-        for (const TestRow& t : c.tests)
-            EXPECT_EQ(shown(p.tableValues().at(1, t.vnr)), formatNumber(t.mc, "0.000", true));
+        // Entered values stay where a test row exists, whatever its results; a row without a
+        // test row shows nothing.
+        for (int r = 0; r < p.tableValues().rows(); ++r) {
+            const Variant mc = db().scalar(QStringLiteral("SELECT MC FROM E2 WHERE ID=4 AND VNR=%1").arg(r));
+            if (mc.isNull()) {
+                for (int column = 0; column < 11; ++column)
+                    EXPECT_EQ(shown(p.tableValues().at(column, r)), "") << r << " " << column;
+            } else {
+                EXPECT_EQ(shown(p.tableValues().at(1, r)), shown(mc));
+            }
+        }
     }
 }
 

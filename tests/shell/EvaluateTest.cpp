@@ -39,7 +39,8 @@ protected:
     QStringList enabledItems() const
     {
         QStringList out;
-        for (QAction* a : {w->mnuEINGABEGRAFIK, w->mnuBERECHNEN, w->mnuMBERECHNEN, w->mnuFBERECHNEN, w->mnuNEUBERECHNEN})
+        for (QAction* a :
+             {w->mnuEINGABEGRAFIK, w->mnuBERECHNEN, w->mnuMBERECHNEN, w->mnuFBERECHNEN, w->mnuNEUBERECHNEN})
             if (a->isEnabled())
                 out << a->objectName();
         return out;
@@ -248,7 +249,10 @@ TEST_F(Evaluate, CalculateMultipleShowsAllActiveRecords)
     o.projectSql = {record(2, "B2", true), record(5, "B5", true), record(3, "B3", false)};
     for (int id : {2, 5})
         for (int v = 0; v < 2; ++v)
-            o.projectSql << QStringLiteral("INSERT INTO A2 (ID, VNR, RHS) VALUES (%1, %2, %3)").arg(id).arg(v).arg(2.6 + 0.01 * (id + v))
+            o.projectSql << QStringLiteral("INSERT INTO A2 (ID, VNR, RHS) VALUES (%1, %2, %3)")
+                                .arg(id)
+                                .arg(v)
+                                .arg(2.6 + 0.01 * (id + v))
                          << QStringLiteral("INSERT INTO E2 (ID, VNR, MC) VALUES (%1, %2, 31.2)").arg(id).arg(v);
     o.projectSql << "INSERT INTO A1 VALUES (2, 0)" << "INSERT INTO A1 VALUES (5, 0)";
     started(o);
@@ -286,8 +290,8 @@ TEST_F(Evaluate, CalculateMultipleWithTheCommentCancelled)
     SessionOptions o;
     o.language = "en";
     o.decimalSeparator = '.';
-    o.projectSql = {record(2, "B2", true), record(5, "B5", true), "INSERT INTO A2 (ID, VNR, RHS) VALUES (2, 0, 2.6)",
-                    "INSERT INTO A2 (ID, VNR, RHS) VALUES (5, 0, 2.7)"};
+    o.projectSql = {record(2, "B2", true), record(5, "B5", true), "INSERT INTO E2 (ID, VNR) VALUES (2, 0), (5, 0)",
+                    "INSERT INTO A2 (ID, VNR, RHS) VALUES (2, 0, 2.6), (5, 0, 2.7)"};
     started(o);
     dropDown();
     db().execute("DELETE FROM A1 WHERE ID=0");
