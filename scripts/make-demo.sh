@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lays out a demo installation:  scripts/make-demo.sh <build folder> <target folder>
-#   <target>/VELM/          the program and the empty project template
+#   <target>/VELM/          the program, the empty project template, the help VELM.html and the
+#                           documents VELM.odt (ReadMe) and VELM_H.odt (Notes)
 #   <target>/DATEN/         family databases: ADMIN row for the current user, presets, information system
 #   <target>/PROJEKTE/DEMO01/VELM.mdb   a demo project with three records
 # An existing installation keeps its databases; the program is always refreshed. The settings
@@ -16,6 +17,9 @@ demo="$src/resources/demo"
 mkdir -p "$target/VELM" "$target/DATEN" "$target/PROJEKTE/DEMO01"
 cp -f "$build/VELM" "$target/VELM/VELM"
 cp -f "$build/VELM.mdb" "$target/VELM/VELM.mdb"
+for doc in VELM.html VELM.odt VELM_H.odt; do
+  cp -f "$build/$doc" "$target/VELM/$doc"
+done
 
 user="$(id -un)"
 user="${user^^}"
