@@ -38,6 +38,8 @@ constexpr int kDiscardPanel = 9;
 // The tables that hold a record's rows by its ID; E1 goes last.
 const char* const kRecordTables[] = {"E2", "A1", "A2", "G0", "E1"};
 
+// Every way out of a command gives the pointer back, Cancel in an error box too: an arrow or
+// hourglass left behind would stay over every window.
 void defaultPointer() { MousePointer::set(MousePointer::Default); }
 
 }  // namespace
@@ -189,6 +191,7 @@ void frmMAIN::mnuLOESCHEN_Click()
     if (!chooseRecords(kModeDelete, scope))
         return;
     Recordset rs;
+    // The rows in ID order, the order the table keeps them in.
     if (!scope.step([&] {
             rs = required(s.cnnX).openRecordset(QStringLiteral("SELECT * FROM [E1] WHERE [AKT]=true ORDER BY [ID]"));
         }))
