@@ -113,6 +113,13 @@ TEST_F(EntryPanels, TheEntryWindowEndsOnlyThroughThePanels)
     EXPECT_EQ(main.entryWindow(), entry);
     EXPECT_TRUE(entry->isVisible());
     EXPECT_TRUE(entryState());
+
+    // Quitting closes it with the session, without a question and without a write.
+    typeInto(entry->txtKEN, "P-9");
+    QTest::keyClick(entry->txtKEN, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.ended(); }, 2000));
+    EXPECT_TRUE(boxes().boxes().empty());
+    EXPECT_TRUE(kens(fx->projectDatabase).isEmpty());
 }
 
 TEST_F(EntryPanels, TheIdentifierDecidesBetweenANewRecordAndTheOverwriteQuestion)
