@@ -4,19 +4,31 @@
 //   /bin/cp, run as a process;
 // - the start of VELM to its shown main window on a demo installation, and its Quit, beside a
 //   bare Qt program that shows a QMainWindow with a QMdiArea; both as whole processes, and
-//   also taken in turn within the VELM case for their ratio.
+//   also taken in turn within the VELM case for their ratio;
+// - panel 8 saving a record of 100 tests from the entry window, beside bare prepared
+//   statements doing the same reads and writes in one transaction.
 #include "testing/FixtureDb.h"
+#include "testing/ScriptedPrompter.h"
+#include "entry/mdiEINGABE.h"
 #include "platform/db/Connection.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/UserInfo.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/grid/TextBoxControl.h"
+#include "session/Session.h"
 #include "shell/WorkingCopy.h"
+#include "shell/frmMAIN.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QAction>
+
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <memory>
@@ -258,5 +270,168 @@ void BM_Shell_Bare_QtMainWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Shell_Bare_QtMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Panel 8: saving the entry window's input ---------------------------------------------
+
+constexpr int kRecords = 200;
+constexpr int kActive = 20;
+constexpr int kTests = 100;
+constexpr int kNewId = kRecords + 1;
+
+// A working copy with 200 records (the first 20 active), and a main window on it that is
+// not shown; its boxes are scripted.
+struct SaveBenchDb {
+    QTemporaryDir dir;
+    std::shared_ptr<velm::ScriptedPrompter> boxes = std::make_shared<velm::ScriptedPrompter>();
+    std::unique_ptr<velm::frmMAIN> main;
+    QString path;
+
+    SaveBenchDb()
+    {
+        velm::LocaleInfo::setCurrent(velm::LocaleInfo(QStringLiteral("de"), QLatin1Char(',')));
+        path = velm::test::createDatabase(
+            dir.path() + QStringLiteral("/VELM.mdb"), QStringLiteral("project"),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO E1 (ID, KEN, KOM, AKT) SELECT i, 'B-' || i, 'Probe ' || i, 0 FROM n;")
+                .arg(kRecords));
+        const QString presets =
+            velm::test::createDatabase(dir.path() + QStringLiteral("/PELSAN.mdb"), QStringLiteral("presets"));
+        main = std::make_unique<velm::frmMAIN>();
+        velm::Session& s = main->session();
+        s.cnnX = std::make_shared<velm::Connection>(velm::Connection::connectionText(path));
+        s.cnnX_V = std::make_shared<velm::Connection>(velm::Connection::connectionText(presets));
+        s.setPrompter(boxes);
+        s.SPRACHE = 3;
+        s.DEZIMALPUNKT = QStringLiteral(",");
+    }
+    ~SaveBenchDb()
+    {
+        main.reset();
+        velm::LocaleInfo::setCurrent(velm::LocaleInfo());
+    }
+    // The record is new again and other records are active, as before a save.
+    void reset() const
+    {
+        velm::Connection& c = *main->session().cnnX;
+        c.execute(QStringLiteral("DELETE FROM E1 WHERE ID > %1").arg(kRecords));
+        c.execute(QStringLiteral("DELETE FROM E2"));
+        c.execute(QStringLiteral("UPDATE E1 SET AKT = (ID <= %1)").arg(kActive));
+    }
+};
+
+// The cells of test i as the grid holds them (German number format).
+QStringList saveCells(int i)
+{
+    return {QString::number(i), QStringLiteral("B%1").arg(i % 20), QStringLiteral("20,125"), QStringLiteral("120,5"),
+            QStringLiteral("20,0"), QStringLiteral("100,375"), QStringLiteral("100,555"), QStringLiteral("45,000"),
+            QStringLiteral("135,%1").arg(i % 1000, 3, 10, QLatin1Char('0')), QStringLiteral("20,%1").arg(i % 10)};
+}
+
+void BM_Shell_Panel8_Save100(benchmark::State& state)
+{
+    SaveBenchDb db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.reset();
+        db.main->mnuNEU->trigger();  // File/New
+        velm::mdiEINGABE* entry = db.main->entryWindow();
+        if (!entry) {
+            state.SkipWithError("no entry window");
+            break;
+        }
+        entry->txtKEN->setText(QStringLiteral("B-NEU"));
+        entry->txtKOM->setText(QStringLiteral("Bohrung 7, 3,5 m"));
+        velm::FlexGrid& g = *entry->msgFLX[0];
+        g.setRows(g.FixedRows() + kTests);
+        for (int i = 0; i < kTests; ++i) {
+            const QStringList cells = saveCells(i);
+            for (int c = 0; c < 10; ++c)
+                g.setTextMatrix(g.FixedRows() + i, c, cells[c]);
+        }
+        state.ResumeTiming();
+        db.main->stbMAIN_PanelClick(8);
+        if (db.main->entryWindow()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    if (!db.boxes->boxes().empty())
+        state.SkipWithError("a box was shown");
+    if (db.main->session().cnnX->scalar(QStringLiteral("SELECT COUNT(*) FROM E2 WHERE ID = %1").arg(kNewId)).toLong() != kTests)
+        state.SkipWithError("tests missing");
+    state.SetItemsProcessed(state.iterations() * kTests);
+}
+BENCHMARK(BM_Shell_Panel8_Save100)->Unit(benchmark::kMillisecond);
+
+// The same reads and writes bare: the lookup, the new ID, the E1 row and the 100 E2 rows (the
+// same cell texts, converted with QString::toDouble), the flag, the other records cleared,
+// the active records for panel 6; one transaction.
+void BM_Shell_Bare_Save100(benchmark::State& state)
+{
+    SaveBenchDb db;
+    sqlite3* h = db.main->session().cnnX->handle();
+    const auto prepare = [h](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        return st;
+    };
+    sqlite3_stmt* lookup = prepare("SELECT [ID] FROM [E1] WHERE [KEN]=? AND [ID]<>0 ORDER BY [ID]");
+    sqlite3_stmt* largest = prepare("SELECT MAX([ID]) FROM [E1]");
+    sqlite3_stmt* e1 = prepare("INSERT INTO [E1] ([ID],[KEN],[KOM],[AKT]) VALUES (?,?,?,1)");
+    sqlite3_stmt* e2 = prepare("INSERT INTO [E2] ([ID],[VNR],[CKENN],[MC],[M3],[T1],[MW],[VC],[M2],[M1],[T2]) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite3_stmt* flag = prepare("UPDATE [A1] SET [BONEU]=1 WHERE [ID]=?");
+    sqlite3_stmt* others = prepare("UPDATE [E1] SET [AKT]=0 WHERE [AKT]=1 AND [ID]<>?");
+    sqlite3_stmt* active = prepare("SELECT [KEN],[KOM] FROM [E1] WHERE [AKT]=1 ORDER BY [KEN]");
+    std::vector<QStringList> cells;
+    for (int i = 0; i < kTests; ++i)
+        cells.push_back(saveCells(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+        sqlite3_bind_text(lookup, 1, "B-NEU", -1, SQLITE_STATIC);
+        while (sqlite3_step(lookup) == SQLITE_ROW) {
+        }
+        sqlite3_reset(lookup);
+        sqlite3_step(largest);
+        const int id = sqlite3_column_int(largest, 0) + 1;
+        sqlite3_reset(largest);
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int(e1, 1, id);
+        sqlite3_bind_text(e1, 2, "B-NEU", -1, SQLITE_STATIC);
+        sqlite3_bind_text(e1, 3, "Bohrung 7, 3,5 m", -1, SQLITE_STATIC);
+        sqlite3_step(e1);
+        sqlite3_reset(e1);
+        for (int i = 0; i < kTests; ++i) {
+            const QStringList& c = cells[static_cast<std::size_t>(i)];
+            sqlite3_bind_int(e2, 1, id);
+            sqlite3_bind_int(e2, 2, i);
+            const QByteArray ken = c[1].toUtf8();
+            sqlite3_bind_text(e2, 3, ken.constData(), int(ken.size()), SQLITE_TRANSIENT);
+            for (int k = 2; k < 10; ++k)
+                sqlite3_bind_double(e2, k + 2, double(float(QString(c[k]).replace(',', '.').toDouble())));
+            if (sqlite3_step(e2) != SQLITE_DONE)
+                state.SkipWithError("insert failed");
+            sqlite3_reset(e2);
+        }
+        sqlite3_bind_int(flag, 1, id);
+        sqlite3_step(flag);
+        sqlite3_reset(flag);
+        sqlite3_bind_int(others, 1, id);
+        sqlite3_step(others);
+        sqlite3_reset(others);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        QStringList kens;
+        while (sqlite3_step(active) == SQLITE_ROW)
+            kens << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(active, 0)));
+        sqlite3_reset(active);
+        benchmark::DoNotOptimize(kens);
+    }
+    for (sqlite3_stmt* st : {lookup, largest, e1, e2, flag, others, active})
+        sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kTests);
+}
+BENCHMARK(BM_Shell_Bare_Save100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

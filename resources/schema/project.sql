@@ -27,7 +27,8 @@ CREATE TABLE [E2] (
   [M1]    SINGLE CHECK (typeof([M1]) = 'real' OR typeof([M1]) = 'integer' OR [M1] IS NULL),
   [T2]    SINGLE CHECK (typeof([T2]) = 'real' OR typeof([T2]) = 'integer' OR [T2] IS NULL)
 );
-CREATE INDEX [E2_ID_VNR] ON [E2] ([ID], [VNR]);
+-- One row per record and test number, so that rows of two tests are never mixed.
+CREATE UNIQUE INDEX [E2_ID_VNR] ON [E2] ([ID], [VNR]);
 
 CREATE TABLE [A1] (
   [ID]    LONG NOT NULL PRIMARY KEY CHECK (typeof([ID]) = 'integer' AND [ID] BETWEEN -2147483648 AND 2147483647),
@@ -43,7 +44,8 @@ CREATE TABLE [A2] (
   [VS]  SINGLE CHECK (typeof([VS]) = 'real' OR typeof([VS]) = 'integer' OR [VS] IS NULL),
   [RHS] SINGLE CHECK (typeof([RHS]) = 'real' OR typeof([RHS]) = 'integer' OR [RHS] IS NULL)
 );
-CREATE INDEX [A2_ID_VNR] ON [A2] ([ID], [VNR]);
+-- One result row per record and test number.
+CREATE UNIQUE INDEX [A2_ID_VNR] ON [A2] ([ID], [VNR]);
 
 CREATE TABLE [M1] (
   [IDM] SHORT NOT NULL PRIMARY KEY CHECK (typeof([IDM]) = 'integer' AND [IDM] BETWEEN -32768 AND 32767),

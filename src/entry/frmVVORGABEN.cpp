@@ -160,7 +160,9 @@ bool frmVVORGABEN::onKey(QWidget* target, QKeyEvent* e)
     const int code = vbKeyCode(*e);
     const int shift = vbShift(e->modifiers());
     if (code == vbkey::Decimal && !(shift & (vbshift::Ctrl | vbshift::Alt))) {
-        KeyPreview::typeInstead(target, QStringLiteral("."));  // a point, whatever the locale
+        // The session's separator, as in the entry window: a point would not save in a German session.
+        KeyPreview::typeInstead(target, session_.DEZIMALPUNKT.isEmpty() ? QString(sessionDecimalSeparator())
+                                                                         : session_.DEZIMALPUNKT);
         return true;
     }
     if (code == vbkey::Q && shift == vbshift::Alt) {

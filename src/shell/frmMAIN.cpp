@@ -3,6 +3,8 @@
 #include "shell/frmMAIN_p.h"
 #include "platform/db/Connection.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/HelpViewer.h"
+#include "platform/core/QtPrompter.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/StatusBar.h"
 #include "platform/draw/Surface.h"
@@ -158,6 +160,10 @@ frmMAIN::frmMAIN(QWidget* parent) : QMainWindow(parent), session_(std::make_uniq
     s.programFolder = QCoreApplication::applicationDirPath();
     s.mainWindow = this;
     s.stbMAIN = stbMAIN;
+    // The Help button of a box (the size question) opens the program's own help window.
+    auto boxes = std::make_shared<QtPrompter>();
+    boxes->setHelpHandler([p = boxes.get()](const MsgHelp& h) { HelpViewer::show(h.file, h.topic, *p); });
+    s.setPrompter(std::move(boxes));
     s.mnuBEENDEN_Click = [this] { mnuBEENDEN_Click(); };
     s.mnuHILFE_Click = [this] { mnuHILFE_Click(); };
     s.stbMAIN_PanelClick = [this](int panel) { stbMAIN_PanelClick(panel); };
@@ -223,16 +229,30 @@ void frmMAIN::buildMenus()
     mnuINFO = addItem(mnuFRAGEZEICHEN, "mnuINFO", "&Info", 44);
     bar->addMenu(mnuFRAGEZEICHEN);
 
+    connect(mnuNEU, &QAction::triggered, this, [this] { mnuNEU_Click(); });
+    connect(mnuOEFFNEN, &QAction::triggered, this, [this] { mnuOEFFNEN_Click(); });
+    connect(mnuAUSWAHL, &QAction::triggered, this, [this] { mnuAUSWAHL_Click(); });
+    connect(mnuLOESCHEN, &QAction::triggered, this, [this] { mnuLOESCHEN_Click(); });
     connect(mnuSCHLIESSEN, &QAction::triggered, this, [this] { mnuSCHLIESSEN_Click(); });
     connect(mnuSPEICHERN, &QAction::triggered, this, [this] { mnuSPEICHERN_Click(); });
     connect(mnuBEENDEN, &QAction::triggered, this, [this] { mnuBEENDEN_Click(); });
+    connect(mnuVVORGABEN, &QAction::triggered, this, [this] { mnuVVORGABEN_Click(); });
     connect(mnuKOMPRIMIEREN, &QAction::triggered, this, [this] { mnuKOMPRIMIEREN_Click(); });
+    connect(mnuFRAGEZEICHEN, &QMenu::aboutToShow, this, [this] { mnuFRAGEZEICHEN_Click(); });
     connect(mnuHILFE, &QAction::triggered, this, [this] { mnuHILFE_Click(); });
+    connect(mnuREADME, &QAction::triggered, this, [this] { mnuREADME_Click(); });
+    connect(mnuHINWEISE, &QAction::triggered, this, [this] { mnuHINWEISE_Click(); });
     connect(mnuINFO, &QAction::triggered, this, [this] { mnuINFO_Click(); });
     connect(mnuAUSWERTEN, &QMenu::aboutToShow, this, [this] { mnuAUSWERTEN_Click(); });
     connect(mnuBERECHNEN, &QAction::triggered, this, [this] { mnuBERECHNEN_Click(); });
     connect(mnuNEUBERECHNEN, &QAction::triggered, this, [this] { mnuNEUBERECHNEN_Click(); });
     connect(mnuMBERECHNEN, &QAction::triggered, this, [this] { mnuMBERECHNEN_Click(); });
+}
+
+void frmMAIN::enableMenus(std::initializer_list<QMenu*> menus, bool enabled)
+{
+    for (QMenu* m : menus)
+        m->menuAction()->setEnabled(enabled);
 }
 
 void frmMAIN::buildStatusBar()
@@ -248,6 +268,8 @@ void frmMAIN::buildStatusBar()
         stbMAIN->setBevel(i, d.bevel);
         stbMAIN->setPanelVisible(i, d.visible);
     }
+    connect(stbMAIN, &StatusBar::MouseDown, this,
+            [this](int button, int shift, float x, float y) { stbMAIN_MouseDown(button, shift, x, y); });
     connect(stbMAIN, &StatusBar::PanelClick, this, [this](int panel) { stbMAIN_PanelClick(panel); });
 }
 
@@ -317,7 +339,8 @@ QString frmMAIN::launcherPath() const
 
 bool frmMAIN::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == startSub_ && e->type() == QEvent::Close && !shutDown_) {
+    // The start window stays for the whole session; the entry window ends only through panels 8 and 9.
+    if ((watched == startSub_ || (entrySub_ && watched == entrySub_)) && e->type() == QEvent::Close && !shutDown_) {
         e->ignore();
         return true;
     }
@@ -362,9 +385,5 @@ void frmMAIN::mnuINFO_Click()
     frmINFO info(*session_, start_ ? *start_ : *unshown, this);
     info.exec();
 }
-
-void frmMAIN::mnuHILFE_Click() {}
-
-void frmMAIN::stbMAIN_PanelClick(int panel) { (void)panel; }
 
 }  // namespace velm

@@ -6,7 +6,9 @@
 // removes the working copy.
 //
 // One class, one file per concern: frmMAIN.cpp (window, menus, status bar), frmMAIN_Startup.cpp,
-// frmMAIN_Save.cpp (save and compaction), frmMAIN_Close.cpp.
+// frmMAIN_Save.cpp (save and compaction), frmMAIN_Close.cpp, frmMAIN_File.cpp (File and Tools
+// commands, the entry window), frmMAIN_Help.cpp (the "?" menu), frmMAIN_Panels.cpp (the
+// command panels), frmMAIN_Evaluate.cpp (the Evaluate menu).
 //
 // Closing reasons: 0 the user closed the window (close box, the window manager), 1 our own
 // code (File/Close, Quit), 2 the desktop session ends, 3 the program is ended from outside.
@@ -14,9 +16,11 @@
 #include "shell/WorkingCopy.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -32,6 +36,7 @@ class ErrorScope;
 class Session;
 class StatusBar;
 class mdiAUTOSTART;
+class mdiEINGABE;
 
 class frmMAIN : public QMainWindow {
     Q_OBJECT
@@ -49,9 +54,12 @@ public:
 
     // Quit: closes without the launcher (the quit keys of other windows call it).
     void mnuBEENDEN_Click();
-    // Help (filled in by the help commands).
+    // Help: the help window at the topic of the focused control of the active child window
+    // (the F1 key of other windows calls it).
     void mnuHILFE_Click();
-    // The command panels (filled in by the panel commands).
+    // The command of status-bar panel `panel` (1 to 15), then the common end: the panel's
+    // raised look, the default mouse pointer. 8 saves the entry window's input, 9 discards it;
+    // both act only while an entry window is open.
     void stbMAIN_PanelClick(int panel);
 
     // Closes the window for a reason of the outside world: 2 the desktop session ends,
@@ -80,6 +88,8 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     // The start window once start-up has shown it (null before).
     mdiAUTOSTART* startWindow() const { return start_; }
+    // The entry window while the entry state lasts (null otherwise).
+    mdiEINGABE* entryWindow() const;
 
     // Menus and items, named as the window names them.
     QMenu* mnuDATEI = nullptr;
@@ -126,6 +136,8 @@ private:
     void buildMenus();
     void buildStatusBar();
     void setEnglishTexts();
+    // Enables or disables whole menus of the menu bar (the working states lock them).
+    void enableMenus(std::initializer_list<QMenu*> menus, bool enabled);
     // The run-time error box of the window's procedures, with `title`.
     ErrorScope errorScope(const QString& title) const;
 
@@ -150,6 +162,47 @@ private:
     void mnuSPEICHERN_Click();
     void mnuKOMPRIMIEREN_Click();
     void mnuINFO_Click();
+
+    // File and Tools commands.
+    void mnuNEU_Click();
+    void mnuOEFFNEN_Click();
+    void mnuAUSWAHL_Click();
+    void mnuLOESCHEN_Click();
+    void mnuVVORGABEN_Click();
+    // The record list in `mode` ("O", "A", "L"); true when the user confirmed it ("OK" in Tag).
+    bool chooseRecords(const QString& mode, ErrorScope& scope);
+    // The multiple evaluation's E1 and M1 rows go when several records are chosen.
+    void resetMultipleEvaluation();
+    // The record with all its rows, in one transaction.
+    void deleteRecord(std::int32_t id);
+    // A new entry window, shown as a child window (its loading may raise an error).
+    void showEntryWindow();
+    void unloadEntryWindow();
+    // Enters or leaves the entry state: panels 8 and 9, and File, Evaluate and Tools locked.
+    void setEntryState(bool entry);
+
+    // The "?" menu.
+    void mnuFRAGEZEICHEN_Click();
+    void mnuREADME_Click();
+    void mnuHINWEISE_Click();
+    // The help file and the two documents in the program folder.
+    QString helpFile() const;
+    QString readMeFile() const;
+    QString notesFile() const;
+    // The help context id of the focused control of the active child window, or the child's,
+    // or this window's.
+    int helpContext() const;
+    // Hands a document of the program folder to the desktop; `title` names the error box.
+    void openDocument(const QString& file, const QString& title);
+
+    // The command panels.
+    class PanelSteps;
+    void stbMAIN_MouseDown(int button, int shift, float x, float y);
+    void saveInput(PanelSteps& step);
+    void discardInput(PanelSteps& step);
+    // The ID a new record gets: the largest ID plus 1, 1 in an empty table.
+    std::int32_t nextRecordId();
+
     // The Evaluate menu: its drop-down, Calculate, Calculate First, Calculate Multiple.
     void mnuAUSWERTEN_Click();
     void mnuBERECHNEN_Click();
@@ -158,6 +211,7 @@ private:
     // After a result command: the project marked changed, File (with `tools` also Tools) and
     // Tools/Compact locked while the pages are open.
     void lockForPages(bool tools);
+
     // File/Save; true when the working copy reached the project folder.
     bool save();
     // The session's own working copy; 91 when there is none.
@@ -175,6 +229,8 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     mdiAUTOSTART* start_ = nullptr;
     QMdiSubWindow* startSub_ = nullptr;
+    QPointer<mdiEINGABE> entry_;
+    QPointer<QMdiSubWindow> entrySub_;
 
     std::shared_ptr<Connection> cnnX_A;  // administration database ZADRIK.mdb
     std::int16_t BOAENDERUNG = 0;        // -1: the working copy holds unsaved changes

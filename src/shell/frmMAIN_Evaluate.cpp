@@ -120,9 +120,9 @@ void showPagePanels(StatusBar& bar)
 void frmMAIN::lockForPages(bool tools)
 {
     markChanged();
-    mnuDATEI->menuAction()->setEnabled(false);
+    enableMenus({mnuDATEI}, false);
     if (tools)
-        mnuEXTRAS->menuAction()->setEnabled(false);
+        enableMenus({mnuEXTRAS}, false);
     // No compaction under open pages: panel 15 gives it back with the menus.
     mnuKOMPRIMIEREN->setEnabled(false);
 }

@@ -52,7 +52,7 @@ bool frmMAIN::save()
                 + QStringLiteral("Do you want to compact the file?")
             : QStringLiteral("Datenbank hat ") + sizeText(size) + QStringLiteral(" MB erreicht! \n")
                 + QStringLiteral("Soll die Datei komprimiert werden?");
-        const MsgHelp help{s.programFolder + QLatin1Char('/') + Session::programTitle() + QStringLiteral(".HLP"), 34};
+        const auto help = MsgHelp{helpFile(), 34};
         if (s.prompter().message(text, MsgButtons::YesNo, MsgIcon::Question, title, help) == MsgResult::Yes)
             mnuKOMPRIMIEREN_Click();
     }

@@ -79,6 +79,7 @@ TEST_F(FormTest, TypedTextBecomesTheSingleRow)
 
 TEST_F(FormTest, ControlValuesAreStoredWithTheirTypes)
 {
+    db().execute(QStringLiteral("DROP INDEX [E2_ID_VNR]"));  // VNR as a plain number column below
     auto d = e2();
     const auto stored = [&] { return rows("SELECT VNR FROM E2 WHERE ID=2").join(','); };
     const auto storedText = [&] { return rows("SELECT CKENN FROM E2 WHERE ID=2").join(','); };

@@ -132,6 +132,7 @@ TEST_F(DatenTest, NormalBuildIgnoresTheDevelopmentFlag)
 
 TEST_F(DatenTest, ArrayWriteReplacesTheRowSetInIndexOrder)
 {
+    db().execute(QStringLiteral("DROP INDEX [E2_ID_VNR]"));  // rows of one test number below
     auto d = e2();
     // Three values over five rows: the first three in VNR order are overwritten, two go.
     ASSERT_TRUE(d->DVTSF(QStringLiteral("MC"), {1.5f, 2.5f, 3.5f}, QStringLiteral("VNR")));

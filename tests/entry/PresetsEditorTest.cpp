@@ -215,12 +215,12 @@ TEST(PresetsEditor, Keys)
     test::showActive(w);
     GridUser g{w.msgFLX[0]};
 
-    // The keypad's decimal key types a point in a German session.
+    // The keypad's decimal key types the session's separator, a comma in a German session.
     g.click(1, 2);
     GridUser::type(QStringLiteral("12"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma, Qt::KeypadModifier);
     GridUser::type(QStringLiteral("5"));
-    EXPECT_EQ(w.txtFLX[0]->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.txtFLX[0]->text(), QStringLiteral("12,5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     QTest::keyClick(w.msgFLX[0]->table(), Qt::Key_F1);

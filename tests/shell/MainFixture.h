@@ -1,13 +1,16 @@
 #pragma once
 // The main window on a fixture installation, and helpers that use it as a person does: the
-// menus with the mouse, the window's close box.
+// menus with the mouse, the window's close box, the status bar's panels, the record list.
 
 #include "testing/ScriptedBoxes.h"
 #include "testing/SessionFixture.h"
 #include "testing/TestSupport.h"
+#include "testing/WhenModal.h"
+#include "exchange/frmAUSWAHL.h"
 #include "platform/db/Connection.h"
 #include "platform/core/FileOps.h"
 #include "platform/db/Recordset.h"
+#include "platform/grid/ListBoxControl.h"
 #include "platform/grid/StatusBar.h"
 #include "platform/core/UserInfo.h"
 #include "session/Session.h"
@@ -18,14 +21,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
+
+// Readable test output for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace velm::test {
 
@@ -47,6 +58,68 @@ inline void closeBox(frmMAIN& w)
 {
     ASSERT_NE(w.windowHandle(), nullptr);
     w.windowHandle()->close();
+}
+
+// Gives a dialog the keyboard, as the desktop does when it shows (here the main window can
+// take it back from the closing menu).
+inline void activate(QWidget& dialog)
+{
+    dialog.windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }, 2000));
+}
+
+// A click on a status-bar panel.
+inline void clickPanel(frmMAIN& w, int panel)
+{
+    ASSERT_TRUE(w.stbMAIN->panelVisible(panel)) << "panel " << panel;
+    QTest::mouseClick(w.stbMAIN->panelLabel(panel), Qt::LeftButton);
+}
+
+// Whether a menu of the menu bar can be opened.
+inline bool menuEnabled(QMenu* menu) { return menu->menuAction()->isEnabled(); }
+
+// Clicks the entry of the record list that shows `ken` (the first one, or the n-th from 0).
+inline void clickEntry(frmAUSWAHL& list, const QString& ken, Qt::KeyboardModifiers mods = {}, int nth = 0)
+{
+    ListBoxControl* box = list.lstKEN;
+    for (int i = 0; i < box->ListCount(); ++i) {
+        if (box->List(i) != ken || nth-- > 0)
+            continue;
+        QListWidgetItem* item = box->item(i);
+        box->scrollToItem(item);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, mods, box->visualItemRect(item).center());
+        QApplication::processEvents();
+        return;
+    }
+    ADD_FAILURE() << "no entry " << ken.toStdString();
+}
+
+// The texts of the selected entries of the record list.
+inline QStringList selectedEntries(const frmAUSWAHL& list)
+{
+    QStringList out;
+    for (const int i : list.lstKEN->selectedPositions())
+        out << list.lstKEN->List(i);
+    return out;
+}
+
+// When the record list shows: runs `act` on it (when given), then presses its OK button. The
+// caption it had is written to `caption` when asked for.
+inline void whenRecordListShows(std::function<void(frmAUSWAHL&)> act = {}, QString* caption = nullptr)
+{
+    whenModalShows([act, caption](QWidget* w) {
+        auto* list = qobject_cast<frmAUSWAHL*>(w);
+        if (!list) {
+            ADD_FAILURE() << "not the record list: " << w->objectName().toStdString();
+            w->close();
+            return;
+        }
+        if (caption)
+            *caption = list->windowTitle();
+        if (act)
+            act(*list);
+        QTest::mouseClick(list->cmdOK, Qt::LeftButton);
+    });
 }
 
 inline QByteArray fileHash(const QString& path)

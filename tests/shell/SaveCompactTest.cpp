@@ -82,7 +82,7 @@ TEST_F(SaveCompact, SizeQuestionOnlyAboveTenMegabytes)
             EXPECT_EQ(q.buttons, MsgButtons::YesNo);
             EXPECT_EQ(q.icon, MsgIcon::Question);
             ASSERT_TRUE(q.help.has_value());
-            EXPECT_EQ(q.help->file, fx->programFolder + "/VELM.HLP");
+            EXPECT_EQ(q.help->file, fx->programFolder + "/VELM.html");
             EXPECT_EQ(q.help->topic, 34);
         } else {
             EXPECT_TRUE(boxes().boxes().empty());

@@ -116,7 +116,9 @@ TEST_F(RecordsetTest, DeleteThenMoveNextReachesTheFollowingRow)
 
 TEST_F(RecordsetTest, RowsAreWrittenBackByRowId)
 {
-    // Two rows that are equal in every selected column stay apart.
+    // Two rows that are equal in every selected column stay apart (in a project database made
+    // before tests were keyed by record and test number).
+    cnn.execute(QStringLiteral("DROP INDEX [E2_ID_VNR]"));
     cnn.execute(QStringLiteral("INSERT INTO [E2] ([ID],[VNR],[MC]) VALUES (1,0,1),(1,0,1),(2,0,1)"));
     Recordset rs = cnn.openRecordset(QStringLiteral("SELECT * FROM [E2] WHERE [ID]=? ORDER BY [VNR]"), {Variant::lng(1)});
     ASSERT_EQ(rs.recordCount(), 2);

@@ -1,0 +1,196 @@
+// The command panels of the main window's status bar: the pressed look under the mouse, the
+// dispatcher with its common end, and the panels of the entry state (8 saves the input, 9
+// discards it).
+#include "shell/frmMAIN.h"
+
+#include "shell/frmMAIN_p.h"
+#include "entry/mdiEINGABE.h"
+#include "platform/core/MousePointer.h"
+#include "platform/core/Pauser.h"
+#include "platform/core/Variant.h"
+#include "platform/core/VbError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/StatusBar.h"
+#include "platform/grid/TextBoxControl.h"
+#include "session/Session.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace velm {
+
+using mainwindow::BusyGuard;
+using mainwindow::required;
+
+namespace {
+
+constexpr int kFirstCommandPanel = 8;
+constexpr int kLastCommandPanel = 15;
+constexpr int kSavePanel = 8;
+constexpr int kDiscardPanel = 9;
+constexpr int kPressedMs = 250;
+constexpr int kEnglish = 1;
+// The print dialog's cancel.
+constexpr int kDialogCancelled = 32755;
+
+// Errors that end a panel command without a box.
+bool endsQuietly(int number) { return number == vberr::InvalidPropertyValue || number == kDialogCancelled; }
+
+}  // namespace
+
+// The steps of a panel command under its error box (title: the panel's text). A failed step
+// shows the box; OK goes on with the next step, Cancel ends the command; 380 and 32755 end it
+// without a box.
+class frmMAIN::PanelSteps {
+public:
+    explicit PanelSteps(ErrorScope scope) : scope_(std::move(scope)) {}
+
+    // False when the step failed and the command ends.
+    bool operator()(const std::function<void()>& f)
+    {
+        if (ended_)
+            return false;
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            const VbError error = toVbError(e);
+            ++failures_;
+            ended_ = endsQuietly(error.number()) || scope_.report(error);
+            return !ended_;
+        }
+    }
+    // True once any step failed, whatever the answer in its box.
+    bool failed() const { return failures_ > 0; }
+
+private:
+    ErrorScope scope_;
+    bool ended_ = false;
+    int failures_ = 0;
+};
+
+void frmMAIN::stbMAIN_MouseDown(int button, int shift, float x, float y)
+{
+    (void)button;
+    (void)shift;
+    (void)y;
+    for (int i = kFirstCommandPanel; i <= kLastCommandPanel; ++i) {
+        const double left = stbMAIN->panelLeft(i);
+        if (left <= x && x <= left + stbMAIN->panelWidth(i))
+            stbMAIN->setBevel(i, StatusBar::Bevel::Inset);
+    }
+    Pauser::pause(kPressedMs);
+}
+
+void frmMAIN::stbMAIN_PanelClick(int panel)
+{
+    const BusyGuard busy(busy_);
+    const bool known = panel >= 1 && panel <= stbMAIN->panelCount();
+    PanelSteps step(errorScope(known ? stbMAIN->text(panel) : QString()));
+    switch (panel) {
+    case kSavePanel: saveInput(step); break;
+    case kDiscardPanel: discardInput(step); break;
+    default: break;  // 1 to 7 have no command; 10 to 15 belong to the result pages
+    }
+    // The common end, however the command ended.
+    if (panel >= kFirstCommandPanel && panel <= kLastCommandPanel)
+        stbMAIN->setBevel(panel, StatusBar::Bevel::Raised);
+    MousePointer::set(MousePointer::Default);
+}
+
+std::int32_t frmMAIN::nextRecordId()
+{
+    const Variant largest = required(session_->cnnX).scalar(QStringLiteral("SELECT MAX([ID]) FROM [E1]"));
+    if (largest.isNull())
+        return 1;
+    const std::int32_t id = largest.toLong();
+    if (id == std::numeric_limits<std::int32_t>::max())
+        throw VbError(vberr::Overflow);
+    return id + 1;
+}
+
+void frmMAIN::saveInput(PanelSteps& step)
+{
+    // Only an open entry window has input to save.
+    if (!entry_)
+        return;
+    Session& s = *session_;
+    const QString title = stbMAIN->text(kSavePanel);
+    const QString ken = entry_->txtKEN->text();
+    // A blank identifier is refused before it is looked up.
+    if (ken.trimmed().isEmpty()) {
+        s.prompter().message(QStringLiteral("Datensatzkennzeichnung fehlt!"), MsgButtons::Ok, MsgIcon::Exclamation,
+                             QStringLiteral("Datenfehler"));
+        return;
+    }
+    // Until the save is complete every failure ends it, whatever the answer in its box.
+    const auto must = [&](const std::function<void()>& f) { return step(f) && !step.failed(); };
+
+    // Record 0, the multiple evaluation, is no record to overwrite.
+    Recordset found;
+    if (!must([&] {
+            found = required(s.cnnX).openRecordset(
+                QStringLiteral("SELECT [ID] FROM [E1] WHERE [KEN]=? AND [ID]<>0 ORDER BY [ID]"), {Variant::string(ken)});
+        }))
+        return;
+    const bool replace = !found.eof();
+    if (replace) {
+        const QString question = s.SPRACHE == kEnglish
+            ? QStringLiteral("Do you want to overwrite the file ") + ken + QStringLiteral("?")
+            : QStringLiteral("Soll der vorhandene Datensatz ") + ken + QStringLiteral(" überschrieben werden?");
+        if (s.prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, title) != MsgResult::Yes)
+            return;
+    }
+
+    // One transaction: a save that does not complete leaves nothing of it, and a record being
+    // replaced keeps its rows.
+    std::optional<Transaction> tx;
+    std::int32_t id = 0;
+    if (!must([&] { tx.emplace(required(s.cnnX)); }))
+        return;
+    if (replace) {
+        if (!must([&] {
+                found.moveFirst();
+                id = found.field(0).toLong();
+                found.deleteCurrent();
+                found.close();
+            }))
+            return;
+    } else {
+        found.close();
+        if (!must([&] { id = nextRecordId(); }))
+            return;
+    }
+    bool saved = false;
+    if (!must([] { MousePointer::set(MousePointer::Hourglass); }) || !must([&] { saved = entry_->OK(id); }) || !saved)
+        return;
+    if (!must([&] {
+            Connection& c = required(s.cnnX);
+            // Results of the earlier input are no longer current.
+            c.execute(QStringLiteral("UPDATE [A1] SET [BONEU]=? WHERE [ID]=?"), {Variant::boolean(true), Variant::lng(id)});
+            // The saved record becomes the only active one; the others are found by ID, since
+            // identifiers that differ only in case compare equal.
+            c.execute(QStringLiteral("UPDATE [E1] SET [AKT]=? WHERE [AKT]=? AND [ID]<>?"),
+                      {Variant::boolean(false), Variant::boolean(true), Variant::lng(id)});
+            tx->commit();
+        }))
+        return;
+
+    step([&] { STATUSDATENSATZ(); }) && step([&] { markChanged(); }) && step([&] { unloadEntryWindow(); }) &&
+        step([&] { setEntryState(false); });
+}
+
+void frmMAIN::discardInput(PanelSteps& step)
+{
+    // Only an open entry window has input to discard.
+    if (!entry_)
+        return;
+    step([] { MousePointer::set(MousePointer::Hourglass); }) && step([&] { unloadEntryWindow(); }) &&
+        step([&] { setEntryState(false); });
+}
+
+}  // namespace velm
