@@ -1,9 +1,12 @@
 // The Evaluate menu through the main window: the drop-down's enabled items and the rows it adds,
 // Calculate First, Calculate and Calculate Multiple with their pages, panels, menus, progress
 // bar, pause and flags.
-#include "shell/MainFixture.h"
+#include "shell/CommandsFixture.h"
+
+#include "pages/PdfText.h"
 
 #include "pages/ResultPage.h"
+#include "pages/clsKOPFFUSS.h"
 #include "pages/clsTABELLE.h"
 #include "pages/mdiMSEITE1.h"
 #include "pages/mdiSEITE1.h"
@@ -13,9 +16,11 @@
 #include "platform/draw/Printer.h"
 #include "shell/mdiAUTOSTART.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -24,7 +29,7 @@ using namespace velm::test;
 
 namespace {
 
-class Evaluate : public MainTest {
+class Evaluate : public CommandsTest {
 protected:
     // Opens the Evaluate menu with the mouse (its drop-down runs) and closes it again.
     void dropDown()
@@ -45,7 +50,6 @@ protected:
                 out << a->objectName();
         return out;
     }
-    Connection& db() { return *w->session().cnnX; }
     std::string value(const QString& sql)
     {
         const Variant v = db().scalar(sql);
@@ -334,4 +338,109 @@ TEST_F(Evaluate, PageClosedByItsCloseBox)
     for (int panel = 10; panel <= 15; ++panel)
         EXPECT_TRUE(w->stbMAIN->panelVisible(panel)) << panel;
     EXPECT_FALSE(w->mnuDATEI->menuAction()->isEnabled());
+}
+
+// The main road: a record typed and saved, Evaluate/Calculate First, its page checked (every
+// cell equals the stored results, the statistics line the mean and standard deviation of the
+// computable tests), printed on A4 landscape, and its keys reaching the main window's panels.
+TEST_F(Evaluate, MainRoadFromTheEntryToThePrintedPage)
+{
+    frmMAIN& main = started(project());
+    mdiEINGABE& entry = newRecord("B3/12.5", "Schluffiger Ton");
+    GridUser g{entry.msgFLX[0]};
+    // Container calibrated in place (MC, M3, T1), then M2, M1, T2; the third test's water was
+    // at 40 °C, outside the water-density table.
+    const QStringList m1 = {"96,690", "96,712", "96,700", "96,671"};
+    for (int r = 0; r < 4; ++r) {
+        if (r > 0)
+            QTest::keyClick(g.grid->table(), Qt::Key_Return);  // in the lower-right cell: the next test
+        typeRow(g, r + 1, 2, {"31,2", "81,11", "20"});
+        typeRow(g, r + 1, 7, {"56,2", m1[r], r == 2 ? "40" : "20,3"});
+    }
+    clickPanel(main, 8);
+    ASSERT_EQ(main.entryWindow(), nullptr);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM E2 WHERE ID=1 AND MC IS NOT NULL"), QStringList{"4"});
+
+    dropDown();
+    EXPECT_EQ(enabledItems(), QStringList{"mnuNEUBERECHNEN"});
+    boxes().answer(MsgResult::Ok, "Wertebereich", "Wasserdichte");
+    choose(main, main.mnuAUSWERTEN, main.mnuNEUBERECHNEN);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page<mdiSEITE1>("mdiSEITE1") != nullptr; }, 5000));
+    const QList<ResultPage*> pages = ResultPage::pagesIn(main.mdiArea()->subWindowList());
+    ASSERT_EQ(pages.size(), 1);
+    auto* p = qobject_cast<mdiSEITE1*>(pages.first());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(p->parentWidget())->isMaximized());
+    EXPECT_EQ(p->header()->KENNLISTE(), "B3/12.5");
+    EXPECT_EQ(p->header()->KOMMENTAR(), "Schluffiger Ton");
+
+    // Every cell of the table as E2 and A2 hold it; the statistics of the three computable tests.
+    const QStringList e2 = {"VNR", "MC", "VC", "M2", "M1", "T2"}, a2 = {"MS", "MW", "VW", "VS", "RHS"};
+    ASSERT_EQ(p->tableValues().rows(), 4);
+    std::vector<double> densities;
+    for (int v = 0; v < 4; ++v) {
+        for (int c = 0; c < 11; ++c) {
+            const QString sql = QStringLiteral("SELECT [%1] FROM [%2] WHERE ID=1 AND VNR=%3")
+                                    .arg(c < 6 ? e2[c] : a2[c - 6], c < 6 ? "E2" : "A2")
+                                    .arg(v);
+            const Variant stored = db().scalar(sql);
+            const Variant& cell = p->tableValues().at(c, v);
+            if (stored.isNull())
+                EXPECT_TRUE(cell.isEmpty()) << sql.toStdString();
+            else
+                EXPECT_EQ(cell.toDouble(), stored.toDouble()) << sql.toStdString();
+        }
+        const Variant rhs = db().scalar(QStringLiteral("SELECT RHS FROM A2 WHERE ID=1 AND VNR=%1").arg(v));
+        EXPECT_EQ(rhs.isNull(), v == 2);
+        if (!rhs.isNull())
+            densities.push_back(rhs.toSingle());
+    }
+    const auto [mean, sd] = meanAndSd(densities);
+    EXPECT_NEAR(mean, 2.65, 0.01);
+    const QString line = formatNumber(mean, "0.000") + " ± " + formatNumber(sd, "0.000") + " [g/cm³]";
+    EXPECT_TRUE(p->statisticsLine().endsWith(line)) << p->statisticsLine().toStdString();
+
+    // On A4 landscape, as the print panel calls it.
+    const QString pdf = QDir(tempDir()).filePath("seite1.pdf");
+    main.session().printer = Printer::pdf(pdf);
+    p->DRUCKEN();
+    const QString text = pdfText(pdf);
+    for (const QString& s : {QString("Velmorit"), QString("Datensatz B3/12.5"), QString("Schluffiger Ton"),
+                             QString("Projekt TEST01"), QString("Statistische Auswertung:"), line})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+
+    // Its keys run the main window's panels: Ctrl+P the print panel, Esc the close panel.
+    std::vector<int> asked;
+    const auto forward = main.session().stbMAIN_PanelClick;
+    main.session().stbMAIN_PanelClick = [&](int panel) {
+        asked.push_back(panel);
+        forward(panel);
+    };
+    QTest::keyClick(p, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(p, Qt::Key_Escape);
+    EXPECT_EQ(asked, (std::vector<int>{11, 15}));
+}
+
+// A record of 60 tests evaluated through the menu: the page's scroll bar pages the rows, a
+// scroll redraws table and box and leaves header and footer.
+TEST_F(Evaluate, ThePageOfManyTestsScrolls)
+{
+    SessionOptions o;
+    o.projectSql = {record(4, "K1", true)};
+    for (int v = 0; v < 60; ++v)
+        o.projectSql << testRow(4, v, 2.64 + 0.0005 * v);
+    started(o);
+    dropDown();
+    choose(*w, w->mnuAUSWERTEN, w->mnuNEUBERECHNEN);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page<mdiSEITE1>("mdiSEITE1") != nullptr; }, 5000));
+    mdiSEITE1* p = page<mdiSEITE1>("mdiSEITE1");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+    ASSERT_TRUE(p->bar()->isVisible());
+    const int shown = p->table()->ELZ() + 1;
+    const QImage header = static_cast<PictureBox*>(p)->picture().copy(0, 0, p->width(), p->picture()->y());
+    QTest::mouseClick(p->bar(), Qt::LeftButton, {}, QPoint(p->bar()->width() / 2, p->bar()->height() - 3));
+    EXPECT_GT(p->table()->EEZ(), 0);
+    EXPECT_EQ(p->table()->ELZ() - p->table()->EEZ() + 1, shown);
+    EXPECT_EQ(static_cast<PictureBox*>(p)->picture().copy(0, 0, p->width(), p->picture()->y()), header);
+    EXPECT_EQ(p->densities().size(), 60u);
 }
