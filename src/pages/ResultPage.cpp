@@ -104,7 +104,6 @@ ResultPage::ResultPage(Session& session, const Names& names, QWidget* parent)
 
     pic_ = new PictureBox(this);
     pic_->setObjectName(QString::fromLatin1(names.picture));
-    pic_->setScaleMode(ScaleMode::Millimetres);
     bar_ = new QScrollBar(Qt::Vertical, pic_);
     bar_->setObjectName(QString::fromLatin1(names.bar));
     bar_->hide();

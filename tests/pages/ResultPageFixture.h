@@ -4,6 +4,8 @@
 // session's callbacks into the main window (command panels, Quit) are recorded; the progress
 // bar's values too.
 
+#include "ExpectedStatistics.h"
+
 #include "pages/ResultPage.h"
 #include "pages/frmKONTEXT.h"
 #include "platform/db/Connection.h"
@@ -83,24 +85,6 @@ inline QStringList recordSql(int id, const QString& ken, const QString& kom, boo
     if (!a2.isEmpty())
         sql << QStringLiteral("INSERT INTO A2 (ID, VNR, MS, MW, VW, VS, RHS) VALUES ") + a2.join(QStringLiteral(", "));
     return sql;
-}
-
-// Mean and sample standard deviation, computed plainly in double precision.
-struct Expected {
-    double mean = 0, sd = 0;
-};
-inline std::optional<Expected> expectedStatistics(const std::vector<double>& v)
-{
-    if (v.empty())
-        return std::nullopt;
-    double sum = 0;
-    for (double x : v)
-        sum += x;
-    const double mean = sum / double(v.size());
-    double q = 0;
-    for (double x : v)
-        q += (x - mean) * (x - mean);
-    return Expected{mean, v.size() > 1 ? std::sqrt(q / double(v.size() - 1)) : 0.0};
 }
 
 class ResultPageTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // bar, pause and flags.
 #include "shell/CommandsFixture.h"
 
+#include "pages/ExpectedStatistics.h"
 #include "pages/PdfText.h"
 
 #include "pages/ResultPage.h"
@@ -102,19 +103,6 @@ QString record(int id, const char* ken, bool active)
         .arg(active ? 1 : 0);
 }
 
-// Mean and sample standard deviation in double precision.
-std::pair<double, double> meanAndSd(const std::vector<double>& v)
-{
-    double s = 0;
-    for (double x : v)
-        s += x;
-    const double m = s / double(v.size());
-    double q = 0;
-    for (double x : v)
-        q += (x - m) * (x - m);
-    return {m, v.size() > 1 ? std::sqrt(q / double(v.size() - 1)) : 0.0};
-}
-
 }  // namespace
 
 // The drop-down enables by the number of active records and the evaluation flag, adding the
@@ -204,8 +192,9 @@ TEST_F(Evaluate, CalculateFirstShowsTheNewResults)
         EXPECT_EQ(p->tableValues().at(6, v).toSingle(),
                   db().scalar(QStringLiteral("SELECT MS FROM A2 WHERE ID=4 AND VNR=%1").arg(v)).toSingle());
     }
-    const auto [mean, sd] = meanAndSd(densities);
-    EXPECT_TRUE(p->statisticsLine().endsWith(formatNumber(mean, "0.000") + " ± " + formatNumber(sd, "0.000")
+    const auto want = expectedStatistics(densities);
+    ASSERT_TRUE(want.has_value());
+    EXPECT_TRUE(p->statisticsLine().endsWith(formatNumber(want->mean, "0.000") + " ± " + formatNumber(want->sd, "0.000")
                                              + " [g/cm³]"))
         << p->statisticsLine().toStdString();
     EXPECT_EQ(p->KEN(), "B3/12.5");
@@ -395,9 +384,10 @@ TEST_F(Evaluate, MainRoadFromTheEntryToThePrintedPage)
         if (!rhs.isNull())
             densities.push_back(rhs.toSingle());
     }
-    const auto [mean, sd] = meanAndSd(densities);
-    EXPECT_NEAR(mean, 2.65, 0.01);
-    const QString line = formatNumber(mean, "0.000") + " ± " + formatNumber(sd, "0.000") + " [g/cm³]";
+    const auto want = expectedStatistics(densities);
+    ASSERT_TRUE(want.has_value());
+    EXPECT_NEAR(want->mean, 2.65, 0.01);
+    const QString line = formatNumber(want->mean, "0.000") + " ± " + formatNumber(want->sd, "0.000") + " [g/cm³]";
     EXPECT_TRUE(p->statisticsLine().endsWith(line)) << p->statisticsLine().toStdString();
 
     // On A4 landscape, as the print panel calls it.
