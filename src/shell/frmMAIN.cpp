@@ -232,6 +232,8 @@ void frmMAIN::buildMenus()
     connect(mnuNEU, &QAction::triggered, this, [this] { mnuNEU_Click(); });
     connect(mnuOEFFNEN, &QAction::triggered, this, [this] { mnuOEFFNEN_Click(); });
     connect(mnuAUSWAHL, &QAction::triggered, this, [this] { mnuAUSWAHL_Click(); });
+    connect(mnuEXPIMP, &QAction::triggered, this, [this] { mnuEXPIMP_Click(); });
+    connect(mnuEXPINF, &QAction::triggered, this, [this] { mnuEXPINF_Click(); });
     connect(mnuLOESCHEN, &QAction::triggered, this, [this] { mnuLOESCHEN_Click(); });
     connect(mnuSCHLIESSEN, &QAction::triggered, this, [this] { mnuSCHLIESSEN_Click(); });
     connect(mnuSPEICHERN, &QAction::triggered, this, [this] { mnuSPEICHERN_Click(); });

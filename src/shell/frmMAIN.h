@@ -169,6 +169,8 @@ private:
     void mnuAUSWAHL_Click();
     void mnuLOESCHEN_Click();
     void mnuVVORGABEN_Click();
+    void mnuEXPIMP_Click();
+    void mnuEXPINF_Click();
     // The record list in `mode` ("O", "A", "L"); true when the user confirmed it ("OK" in Tag).
     bool chooseRecords(const QString& mode, ErrorScope& scope);
     // The multiple evaluation's E1 and M1 rows go when several records are chosen.

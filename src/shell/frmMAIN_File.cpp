@@ -6,6 +6,8 @@
 #include "entry/frmVVORGABEN.h"
 #include "entry/mdiEINGABE.h"
 #include "exchange/frmAUSWAHL.h"
+#include "exchange/frmEXPIMP.h"
+#include "exchange/frmEXPINF.h"
 #include "platform/core/DoEvents.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Variant.h"
@@ -242,6 +244,34 @@ void frmMAIN::mnuVVORGABEN_Click()
     scope.step([&] {
         session_->Tag.clear();
         frmVVORGABEN dialog(*session_, this);
+        dialog.exec();
+    });
+}
+
+void frmMAIN::mnuEXPIMP_Click()
+{
+    const BusyGuard busy(busy_);
+    ErrorScope scope = errorScope(mnuEXPIMP->text());
+    enableMenus({mnuDATEI, mnuAUSWERTEN, mnuEXTRAS}, false);
+    scope.step([&] {
+        // Only this dialog's "OK" marks the project changed, not one an earlier dialog left.
+        session_->Tag.clear();
+        frmEXPIMP dialog(*session_, this);
+        dialog.exec();
+        if (session_->Tag == QLatin1String("OK"))
+            markChanged();
+    });
+    // Also after Cancel in the box: the menus are never left locked.
+    enableMenus({mnuDATEI, mnuAUSWERTEN, mnuEXTRAS}, true);
+}
+
+void frmMAIN::mnuEXPINF_Click()
+{
+    const BusyGuard busy(busy_);
+    ErrorScope scope = errorScope(mnuEXPINF->text());
+    // The export writes into the information system, not into the working copy.
+    scope.step([&] {
+        frmEXPINF dialog(*session_, this);
         dialog.exec();
     });
 }

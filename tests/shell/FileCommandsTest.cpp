@@ -4,6 +4,8 @@
 #include "shell/CommandsFixture.h"
 
 #include "entry/frmVVORGABEN.h"
+#include "exchange/frmEXPIMP.h"
+#include "exchange/frmEXPINF.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Pauser.h"
 
@@ -342,6 +344,41 @@ TEST_F(FileCommands, PresetsThatCannotBeReadOrSaved)
         EXPECT_EQ(rowsOf(*w->session().cnnX_V, "SELECT ID, CKENN, MC, VC FROM VELM_V1"), QStringList{"0|B1|20|100"});
         EXPECT_EQ(w->unsavedChanges(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// File/Export-Import locks File, Evaluate and Tools while its dialog is open and marks the
+// project changed only for the dialog's own "OK"; File/Export-Inf.system never marks it.
+TEST_F(FileCommands, ExchangeDialogsFromTheFileMenu)
+{
+    frmMAIN& main = started(project({}));
+    main.session().Tag = "OK";  // left by an earlier dialog
+    bool locked = false;
+    whenModalShows([&](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<frmEXPIMP*>(dialog), nullptr);
+        locked = !main.mnuDATEI->menuAction()->isEnabled() && !main.mnuAUSWERTEN->menuAction()->isEnabled()
+            && !main.mnuEXTRAS->menuAction()->isEnabled();
+        dialog->close();
+    });
+    choose(main, main.mnuDATEI, main.mnuEXPIMP);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(main.mnuDATEI->menuAction()->isEnabled());
+    EXPECT_TRUE(main.mnuAUSWERTEN->menuAction()->isEnabled());
+    EXPECT_TRUE(main.mnuEXTRAS->menuAction()->isEnabled());
+    EXPECT_EQ(main.unsavedChanges(), 0);
+
+    bool shown = false;
+    whenModalShows([&](QWidget* dialog) {
+        shown = qobject_cast<frmEXPINF*>(dialog) != nullptr;
+        dialog->close();
+    });
+    choose(main, main.mnuDATEI, main.mnuEXPINF);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(main.unsavedChanges(), 0);
+    EXPECT_EQ(boxes().pendingAnswers(), 0);
 }
 
 }  // namespace
