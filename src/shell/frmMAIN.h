@@ -202,6 +202,8 @@ private:
     void stbMAIN_MouseDown(int button, int shift, float x, float y);
     void saveInput(PanelSteps& step);
     void discardInput(PanelSteps& step);
+    void showPageList(PanelSteps& step);
+    void closePages(PanelSteps& step);
     // The ID a new record gets: the largest ID plus 1, 1 in an empty table.
     std::int32_t nextRecordId();
 

@@ -4,6 +4,8 @@
 #include "shell/frmMAIN.h"
 
 #include "shell/frmMAIN_p.h"
+#include "pages/ResultPage.h"
+#include "pages/frmANZEIGEN.h"
 #include "entry/mdiEINGABE.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Pauser.h"
@@ -15,6 +17,9 @@
 #include "platform/grid/StatusBar.h"
 #include "platform/grid/TextBoxControl.h"
 #include "session/Session.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +37,10 @@ constexpr int kFirstCommandPanel = 8;
 constexpr int kLastCommandPanel = 15;
 constexpr int kSavePanel = 8;
 constexpr int kDiscardPanel = 9;
+constexpr int kPageListPanel = 10;
+constexpr int kFirstPagePanel = 10;
+constexpr int kLastPagePanel = 15;
+constexpr int kClosePagesPanel = 15;
 constexpr int kPressedMs = 250;
 constexpr int kEnglish = 1;
 // The print dialog's cancel.
@@ -94,7 +103,9 @@ void frmMAIN::stbMAIN_PanelClick(int panel)
     switch (panel) {
     case kSavePanel: saveInput(step); break;
     case kDiscardPanel: discardInput(step); break;
-    default: break;  // 1 to 7 have no command; 10 to 15 belong to the result pages
+    case kPageListPanel: showPageList(step); break;
+    case kClosePagesPanel: closePages(step); break;
+    default: break;  // 1 to 7 and 14 have no command; 11 to 13 are not built yet
     }
     // The common end, however the command ended.
     if (panel >= kFirstCommandPanel && panel <= kLastCommandPanel)
@@ -191,6 +202,55 @@ void frmMAIN::discardInput(PanelSteps& step)
         return;
     step([] { MousePointer::set(MousePointer::Hourglass); }) && step([&] { unloadEntryWindow(); }) &&
         step([&] { setEntryState(false); });
+}
+
+void frmMAIN::showPageList(PanelSteps& step)
+{
+    step([&] {
+        QMdiArea* area = mdiArea_;
+        auto* chooser = new frmANZEIGEN(
+            *session_, {[area] {
+                            QList<QWidget*> list;
+                            for (ResultPage* p : ResultPage::pagesIn(area->subWindowList()))
+                                list.append(p);
+                            return list;
+                        },
+                        [area]() -> QWidget* {
+                            QMdiSubWindow* sub = area->currentSubWindow();
+                            return sub ? sub->widget() : nullptr;
+                        }});
+        chooser->show();
+    });
+}
+
+void frmMAIN::closePages(PanelSteps& step)
+{
+    MousePointer::set(MousePointer::Hourglass);
+    // Every child window but the start window; dialogs that are no child windows stay open.
+    if (!step([&] {
+            for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+                if (sub == startSub_ || (sub->widget() && sub->widget()->objectName() == QLatin1String("mdiAUTOSTART")))
+                    continue;
+                if (sub == entrySub_) {
+                    unloadEntryWindow();
+                    continue;
+                }
+                sub->close();
+                if (!sub->testAttribute(Qt::WA_DeleteOnClose))
+                    delete sub;
+            }
+        }))
+        return;
+    if (!step([&] {
+            for (int i = kFirstPagePanel; i <= kLastPagePanel; ++i)
+                stbMAIN->setPanelVisible(i, false);
+        }))
+        return;
+    step([&] {
+        enableMenus({mnuDATEI, mnuEXTRAS}, true);
+        // The compaction the result pages took away comes back with the menus.
+        mnuKOMPRIMIEREN->setEnabled(true);
+    });
 }
 
 }  // namespace velm

@@ -9,6 +9,7 @@
 #include "pages/ResultPage.h"
 #include "pages/clsKOPFFUSS.h"
 #include "pages/clsTABELLE.h"
+#include "pages/frmANZEIGEN.h"
 #include "pages/mdiMSEITE1.h"
 #include "pages/mdiSEITE1.h"
 #include "platform/core/MousePointer.h"
@@ -274,6 +275,22 @@ TEST_F(Evaluate, CalculateMultipleShowsAllActiveRecords)
     EXPECT_EQ(page<mdiMSEITE1>("mdiMSEITE1"), p);
     EXPECT_EQ(p->table(), table);
     EXPECT_EQ(boxes().boxes().size(), 1u);
+
+    // Panel 10 lists the open page; panel 15 closes it and gives File and Tools back.
+    clickPanel(*w, 10);
+    frmANZEIGEN* chooser = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmANZEIGEN*>(t); c && c->isVisible())
+            chooser = c;
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->N(), 1);
+    clickPanel(*w, 15);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page<mdiMSEITE1>("mdiMSEITE1") == nullptr; }, 5000));
+    EXPECT_TRUE(chooser->isVisible()) << "a dialog that is no child window stays";
+    chooser->close();
+    EXPECT_TRUE(w->mnuDATEI->menuAction()->isEnabled());
+    EXPECT_TRUE(w->mnuEXTRAS->menuAction()->isEnabled());
+    EXPECT_FALSE(w->stbMAIN->panelVisible(15));
 }
 
 // The comment box cancelled stores an empty comment and still shows the page (English session,
@@ -409,6 +426,16 @@ TEST_F(Evaluate, MainRoadFromTheEntryToThePrintedPage)
     QTest::keyClick(p, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(p, Qt::Key_Escape);
     EXPECT_EQ(asked, (std::vector<int>{11, 15}));
+
+    // Esc closed the pages: the start window stays, the page panels go, File and Compact return.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page<mdiSEITE1>("mdiSEITE1") == nullptr; }, 5000));
+    EXPECT_NE(main.startWindow(), nullptr);
+    EXPECT_TRUE(main.startWindow()->isVisible());
+    for (int panel = 10; panel <= 15; ++panel)
+        EXPECT_FALSE(main.stbMAIN->panelVisible(panel)) << panel;
+    EXPECT_TRUE(main.mnuDATEI->menuAction()->isEnabled());
+    EXPECT_TRUE(main.mnuEXTRAS->menuAction()->isEnabled());
+    EXPECT_TRUE(main.mnuKOMPRIMIEREN->isEnabled());
 }
 
 // A record of 60 tests evaluated through the menu: the page's scroll bar pages the rows, a
