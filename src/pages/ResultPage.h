@@ -63,6 +63,9 @@ public:
     // then draws it on screen again. Its run-time errors show the page's print box: OK goes
     // on, Cancel throws the print job away and leaves.
     void DRUCKEN();
+    // The session's printer, made on first use (a PDF file beside the working copy where the
+    // machine has none).
+    Printer& printer();
     // Applies the page options (header and footer shown, page number shown, the window's and
     // the picture box's background colours) and draws the page again.
     void KONTEXT(bool HBOKF, bool HBOKFS, VbColor FARBEMDI, VbColor FARBEPIC);
@@ -187,7 +190,6 @@ protected:
     std::vector<float> densities_;
 
 private:
-    Printer& printer();
     // A click on the page window (outside its picture box): the page-options dialog, primed
     // with this page's options, for the main window's active child window.
     void openPageOptions();

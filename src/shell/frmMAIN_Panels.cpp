@@ -1,12 +1,13 @@
 // The command panels of the main window's status bar: the pressed look under the mouse, the
-// dispatcher with its common end, and the panels of the entry state (8 saves the input, 9
-// discards it).
+// dispatcher with its common end, the panels of the entry state (8 saves the input, 9
+// discards it) and of the result state (10 the page list, 11 print, 12 screen copy, 15 close).
 #include "shell/frmMAIN.h"
 
 #include "shell/frmMAIN_p.h"
 #include "pages/ResultPage.h"
 #include "pages/frmANZEIGEN.h"
 #include "entry/mdiEINGABE.h"
+#include "platform/core/DoEvents.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Pauser.h"
 #include "platform/core/Variant.h"
@@ -14,12 +15,22 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/draw/Printer.h"
 #include "platform/grid/StatusBar.h"
 #include "platform/grid/TextBoxControl.h"
 #include "session/Session.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +49,10 @@ constexpr int kLastCommandPanel = 15;
 constexpr int kSavePanel = 8;
 constexpr int kDiscardPanel = 9;
 constexpr int kPageListPanel = 10;
+constexpr int kPrintPanel = 11;
+constexpr int kScreenCopyPanel = 12;
+constexpr int kProjectPanel = 2;
+constexpr int kRecordPanel = 6;
 constexpr int kFirstPagePanel = 10;
 constexpr int kLastPagePanel = 15;
 constexpr int kClosePagesPanel = 15;
@@ -48,6 +63,24 @@ constexpr int kDialogCancelled = 32755;
 
 // Errors that end a panel command without a box.
 bool endsQuietly(int number) { return number == vberr::InvalidPropertyValue || number == kDialogCancelled; }
+
+// The file of the n-th print job of one command (from 1): the chosen name, then name-2,
+// name-3 before the extension, so that no job overwrites another.
+QString jobFile(const QString& chosen, int job)
+{
+    if (job == 1)
+        return chosen;
+    const QFileInfo f(chosen);
+    const QString suffix = f.suffix().isEmpty() ? QString() : QLatin1Char('.') + f.suffix();
+    return f.dir().filePath(f.completeBaseName() + QLatin1Char('-') + QString::number(job) + suffix);
+}
+
+// A typed screen-copy name that stays a plain file name inside its folder.
+bool plainFileName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
 
 }  // namespace
 
@@ -104,8 +137,10 @@ void frmMAIN::stbMAIN_PanelClick(int panel)
     case kSavePanel: saveInput(step); break;
     case kDiscardPanel: discardInput(step); break;
     case kPageListPanel: showPageList(step); break;
+    case kPrintPanel: printPages(step); break;
+    case kScreenCopyPanel: saveScreenCopy(step); break;
     case kClosePagesPanel: closePages(step); break;
-    default: break;  // 1 to 7 and 14 have no command; 11 to 13 are not built yet
+    default: break;  // 1 to 7 and 14 have no command; 13 is not built yet
     }
     // The common end, however the command ended.
     if (panel >= kFirstCommandPanel && panel <= kLastCommandPanel)
@@ -221,6 +256,113 @@ void frmMAIN::showPageList(PanelSteps& step)
                         }});
         chooser->show();
     });
+}
+
+void frmMAIN::printPages(PanelSteps& step)
+{
+    QList<QPointer<ResultPage>> pages;
+    int active = 0;
+    step([&] {
+        const QList<ResultPage*> list = ResultPage::pagesIn(mdiArea_->subWindowList());
+        QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+        const QString activeName = sub && sub->widget() ? sub->widget()->objectName() : QString();
+        for (ResultPage* p : list) {
+            pages.append(p);
+            if (active == 0 && p->objectName() == activeName)
+                active = static_cast<int>(pages.size());
+        }
+    });
+    // No pages, no dialog: a maximum page below the minimum has nothing to print.
+    if (pages.isEmpty())
+        return;
+    const int n = static_cast<int>(pages.size());
+    int from = 1, to = n;
+    Printer* printer = nullptr;
+    if (!step([&] {
+            printer = &pages.front()->printer();
+            QPrintDialog dialog(&printer->qprinter(), this);
+            dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                              | QAbstractPrintDialog::PrintCollateCopies);
+            dialog.setMinMax(1, n);
+            dialog.setFromTo(active, active);
+            dialog.setPrintRange(active > 0 ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
+            if (dialog.exec() != QDialog::Accepted)
+                throw VbError(kDialogCancelled);
+            if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+                from = std::max(1, dialog.fromPage());
+                to = std::min(n, dialog.toPage());
+            }
+        }))
+        return;
+    if (!step([] { MousePointer::set(MousePointer::Hourglass); }))
+        return;
+    // The dialog may have chosen the output file; each page's job gets its own.
+    const QString chosen = printer->qprinter().outputFileName();
+    int job = 0;
+    for (int p = from; p <= to; ++p) {
+        const QPointer<ResultPage> page = pages.at(p - 1);
+        if (!step([&] {
+                if (!page)
+                    throw VbError(vberr::ObjectNotSet);
+                if (printer->printsToFile() && !chosen.isEmpty())
+                    printer->setOutputFileName(jobFile(chosen, ++job));
+                page->DRUCKEN();
+            }))
+            break;
+    }
+    if (printer->printsToFile() && !chosen.isEmpty())
+        printer->setOutputFileName(chosen);
+}
+
+void frmMAIN::saveScreenCopy(PanelSteps& step)
+{
+    Session& s = *session_;
+    const QString title = stbMAIN->text(kScreenCopyPanel);
+    QDir folder;
+    if (!step([&] {
+            folder.setPath(s.PROJEKTSPFAD + QLatin1Char('/') + stbMAIN->text(kProjectPanel) + QStringLiteral("/JPG"));
+            // Only the last level is made: the project's folder must be there.
+            if (!folder.exists() && !QDir().mkdir(folder.path()))
+                throw VbError(vberr::PathFileAccess, folder.path());
+        }))
+        return;
+    const auto fileOf = [&](const QString& name) { return folder.filePath(name + QStringLiteral(".bmp")); };
+    // The record's identifier as a plain name, with the first number that names no file yet.
+    QString stem = stbMAIN->text(kRecordPanel);
+    stem.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    QString proposal;
+    for (int i = 1; proposal.isEmpty() || QFileInfo::exists(fileOf(proposal)); ++i)
+        proposal = stem + QLatin1Char('-') + QString::number(i);
+    const QString name = s.prompter().input(
+        QStringLiteral("Bitte bestätigen oder ändern Sie den Dateinamen. Vorgabe: ") + fileOf(proposal),
+        QStringLiteral("KOPIE"), proposal);
+    if (name.isEmpty())
+        return;
+    // A typed name cannot lead the file out of the folder.
+    if (!plainFileName(name)) {
+        s.prompter().message(s.SPRACHE == kEnglish
+                                 ? QStringLiteral("The file name must not contain a folder: ") + name
+                                 : QStringLiteral("Der Dateiname darf keinen Ordner enthalten: ") + name,
+                             MsgButtons::Ok, MsgIcon::Exclamation, title);
+        return;
+    }
+    const QString file = fileOf(name);
+    // An existing file is replaced only when the user says so.
+    if (QFileInfo::exists(file)) {
+        const QString question = s.SPRACHE == kEnglish
+            ? QStringLiteral("The file ") + file + QStringLiteral(" exists already. Do you want to replace it?")
+            : QStringLiteral("Die Datei ") + file + QStringLiteral(" ist schon vorhanden. Soll sie ersetzt werden?");
+        if (s.prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, title) != MsgResult::Yes)
+            return;
+    }
+    step([] { MousePointer::set(MousePointer::Hourglass); }) && step([&] {
+        // The picture of the main window goes to the clipboard, as the Print key puts it there.
+        QApplication::clipboard()->setPixmap(grab());
+    }) && step([] { doEvents(); }) && step([&] {
+        const QImage picture = QApplication::clipboard()->image();
+        if (picture.isNull() || !picture.save(file, "BMP"))
+            throw VbError(vberr::PathFileAccess, file);
+    }) && step([] { doEvents(); });
 }
 
 void frmMAIN::closePages(PanelSteps& step)

@@ -423,6 +423,7 @@ TEST_F(Evaluate, MainRoadFromTheEntryToThePrintedPage)
         asked.push_back(panel);
         forward(panel);
     };
+    whenModalShows([](QWidget* printDialog) { printDialog->close(); });
     QTest::keyClick(p, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(p, Qt::Key_Escape);
     EXPECT_EQ(asked, (std::vector<int>{11, 15}));
