@@ -1,11 +1,13 @@
 #include "exchange/frmAUSWAHL.h"
 
+#include "exchange/ExchangeSupport.h"
+
 #include "platform/core/MousePointer.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ScopedWork.h"
 #include "platform/draw/Surface.h"
 #include "platform/grid/ListBoxControl.h"
 #include "session/Session.h"
@@ -30,15 +32,6 @@ constexpr int kEnglish = 1;
 
 // Every record but the multiple evaluation (ID 0); records of one identifier in ID order.
 const QString kListQuery = QStringLiteral("SELECT [ID], [KEN], [KOM], [AKT] FROM [E1] WHERE [ID]>0 ORDER BY [KEN], [ID]");
-
-Connection& connectionOf(const Session& s)
-{
-    if (!s.cnnX)
-        throw VbError(vberr::ObjectNotSet);
-    return *s.cnnX;
-}
-
-QString textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 }  // namespace
 
@@ -100,16 +93,16 @@ void frmAUSWAHL::Form_Load()
     Recordset rs;
     std::vector<int> selected;
     lstKEN->setUpdatesEnabled(false);
-    scope.step([&] { rs = connectionOf(session_).openRecordset(kListQuery); })
+    scope.step([&] { rs = workingCopyOf(session_).openRecordset(kListQuery); })
         && scope.step([&] {
                KOMTEXTE.reserve(rs.recordCount());
                for (; !rs.eof(); rs.moveNext()) {
                    const int position = lstKEN->ListCount();
-                   lstKEN->AddItem(textOf(rs.field(1)));
+                   lstKEN->AddItem(listText(rs.field(1)));
                    // The entry carries its record's ID: OK and the checks find the record by
                    // it, since identifiers that differ only in case compare equal.
                    lstKEN->setItemData(position, rs.field(0).toLong());
-                   KOMTEXTE << textOf(rs.field(2));
+                   KOMTEXTE << listText(rs.field(2));
                    if (rs.field(3).toBoolean())
                        selected.push_back(position);
                }
@@ -193,7 +186,7 @@ bool frmAUSWAHL::checkEvaluated(int position, ErrorScope& scope)
     std::optional<bool> stale;  // nullopt: the record has no A1 row
     bool read = false;
     if (!scope.step([&] {
-            Recordset rs = connectionOf(session_).openRecordset(QStringLiteral("SELECT [BONEU] FROM [A1] WHERE [ID]=?"),
+            Recordset rs = workingCopyOf(session_).openRecordset(QStringLiteral("SELECT [BONEU] FROM [A1] WHERE [ID]=?"),
                                                                 {Variant::lng(lstKEN->ItemData(position))});
             if (!rs.eof())
                 stale = rs.field(0).toBoolean();
@@ -223,17 +216,15 @@ void frmAUSWAHL::cmdOK_Click()
 
     // One transaction, each record by its ID: a write that fails leaves every AKT as it was,
     // and the dialog stays open with Tag unchanged.
-    std::optional<Transaction> tx;
-    bool ok = scope.step([&] { tx.emplace(connectionOf(session_)); }) && !scope.failed();
+    ScopedWork work(scope, [&]() -> Connection& { return workingCopyOf(session_); });
+    bool ok = work.begun() && !scope.failed();
     const QString update = QStringLiteral("UPDATE [E1] SET [AKT]=? WHERE [ID]=?");
     for (int i = 0; ok && i < lstKEN->ListCount(); ++i)
         ok = scope.step([&] {
-            connectionOf(session_).execute(update, {Variant::boolean(selected[static_cast<std::size_t>(i)] != 0),
+            workingCopyOf(session_).execute(update, {Variant::boolean(selected[static_cast<std::size_t>(i)] != 0),
                                                     Variant::lng(lstKEN->ItemData(i))});
         }) && !scope.failed();
-    ok = ok && scope.step([&] { tx->commit(); }) && !scope.failed();
-    if (!ok && tx && tx->active())
-        tx->rollback();
+    ok = ok && work.commit();
     MousePointer::set(MousePointer::Default);
     if (!ok)
         return;
