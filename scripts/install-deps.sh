@@ -3,9 +3,10 @@
 # that are missing. Works as root or through sudo.
 set -euo pipefail
 
-# poppler-utils: the tests read printed pages back from their PDF files (pdftotext, pdftoppm).
+# poppler-utils: the tests read printed pages back from their PDF files (pdftotext, pdftoppm);
+# unzip: they read the text documents (ODF files are zip archives) back.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libsqlite3-dev fonts-liberation2
-          libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)
+          libgtest-dev libgmock-dev libbenchmark-dev poppler-utils unzip)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -205,6 +205,7 @@ private:
     void showPageList(PanelSteps& step);
     void printPages(PanelSteps& step);
     void saveScreenCopy(PanelSteps& step);
+    void pagesToWordProcessor(PanelSteps& step);
     void closePages(PanelSteps& step);
     // The ID a new record gets: the largest ID plus 1, 1 in an empty table.
     std::int32_t nextRecordId();

@@ -74,8 +74,13 @@ void showPage(ResultPage* page)
 {
     if (!page)
         throw VbError(vberr::ObjectNotSet);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(page->parentWidget()))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(page->parentWidget())) {
+        // Its normal size fills the area: the next maximised page restores this one to it, and
+        // a page drawn (after printing) at the frame's first, tiny size would divide by zero.
+        if (!sub->isMaximized() && sub->mdiArea())
+            sub->resize(sub->mdiArea()->viewport()->size());
         sub->showMaximized();
+    }
     page->setFocus();
 }
 

@@ -1,6 +1,7 @@
 // The command panels of the main window's status bar: the pressed look under the mouse, the
 // dispatcher with its common end, the panels of the entry state (8 saves the input, 9
-// discards it) and of the result state (10 the page list, 11 print, 12 screen copy, 15 close).
+// discards it) and of the result state (10 the page list, 11 print, 12 screen copy, 13 the
+// pictures of the active page to the word processor, 15 close).
 #include "shell/frmMAIN.h"
 
 #include "shell/frmMAIN_p.h"
@@ -15,7 +16,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/draw/PictureBox.h"
 #include "platform/draw/Printer.h"
+#include "platform/draw/WordDocument.h"
 #include "platform/grid/StatusBar.h"
 #include "platform/grid/TextBoxControl.h"
 #include "session/Session.h"
@@ -51,6 +54,7 @@ constexpr int kDiscardPanel = 9;
 constexpr int kPageListPanel = 10;
 constexpr int kPrintPanel = 11;
 constexpr int kScreenCopyPanel = 12;
+constexpr int kWordPanel = 13;
 constexpr int kProjectPanel = 2;
 constexpr int kRecordPanel = 6;
 constexpr int kFirstPagePanel = 10;
@@ -60,6 +64,8 @@ constexpr int kPressedMs = 250;
 constexpr int kEnglish = 1;
 // The print dialog's cancel.
 constexpr int kDialogCancelled = 32755;
+// The word processor could not be started (the automation's "cannot create object").
+constexpr int kCannotStart = 429;
 
 // Errors that end a panel command without a box.
 bool endsQuietly(int number) { return number == vberr::InvalidPropertyValue || number == kDialogCancelled; }
@@ -139,8 +145,9 @@ void frmMAIN::stbMAIN_PanelClick(int panel)
     case kPageListPanel: showPageList(step); break;
     case kPrintPanel: printPages(step); break;
     case kScreenCopyPanel: saveScreenCopy(step); break;
+    case kWordPanel: pagesToWordProcessor(step); break;
     case kClosePagesPanel: closePages(step); break;
-    default: break;  // 1 to 7 and 14 have no command; 13 is not built yet
+    default: break;  // 1 to 7 and 14 have no command
     }
     // The common end, however the command ended.
     if (panel >= kFirstCommandPanel && panel <= kLastCommandPanel)
@@ -363,6 +370,54 @@ void frmMAIN::saveScreenCopy(PanelSteps& step)
         if (picture.isNull() || !picture.save(file, "BMP"))
             throw VbError(vberr::PathFileAccess, file);
     }) && step([] { doEvents(); });
+}
+
+void frmMAIN::pagesToWordProcessor(PanelSteps& step)
+{
+    Session& s = *session_;
+    // The document of this click; it is released at the end of the click, the word processor
+    // keeps its file.
+    std::optional<WordDocument> document;
+    if (!step([] { MousePointer::set(MousePointer::Hourglass); }) || !step([&] { document.emplace(); }))
+        return;
+    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    QWidget* child = sub ? sub->widget() : nullptr;
+    const QList<PictureBox*> boxes = child ? child->findChildren<PictureBox*>() : QList<PictureBox*>();
+    for (PictureBox* box : boxes) {
+        if (!box->isVisibleTo(child))
+            continue;
+        // The name, then the picture by way of the clipboard, each closed by a paragraph mark.
+        if (!step([&] {
+                document->typeText(box->objectName());
+                document->typeParagraph();
+            }))
+            return;
+        if (!step([&] {
+                QClipboard* clipboard = QApplication::clipboard();
+                clipboard->clear();
+                clipboard->setImage(box->picture());
+            }))
+            return;
+        if (!step([&] {
+                document->pastePicture(QApplication::clipboard()->image(), box->objectName());
+                document->typeParagraph();
+            }))
+            return;
+    }
+    // The word processor opens a file: it is written complete, under a new name in the user's
+    // working folder, and handed over at the end rather than shown empty at the start.
+    QString file;
+    step([&] {
+        file = WordDocument::freshPath(QFileInfo(s.XMDBPFAD()).absolutePath(), QStringLiteral("Word"));
+        if (!document->save(file))
+            throw VbError(vberr::PathFileAccess, file);
+    }) && step([&] {
+        if (!document->show())
+            throw VbError(kCannotStart, s.SPRACHE == kEnglish
+                                            ? QStringLiteral("The word processor could not be started: ") + file
+                                            : QStringLiteral("Das Textverarbeitungsprogramm konnte nicht gestartet werden: ")
+                                                  + file);
+    });
 }
 
 void frmMAIN::closePages(PanelSteps& step)

@@ -1,15 +1,19 @@
 // The result pages' panels through the main window: print through the print dialog (one PDF
-// file per page) and the screen copy into the project's JPG folder.
+// file per page), the screen copy into the project's JPG folder and the page pictures in a new
+// text document handed to the word processor.
 #include "shell/CommandsFixture.h"
 
 #include "pages/PdfText.h"
+#include "platform/draw/OdfFile.h"
 
 #include "pages/ResultPage.h"
 #include "pages/mdiMSEITE1.h"
 #include "pages/mdiSEITE1.h"
 #include "platform/core/MousePointer.h"
+#include "platform/core/ProcessStarter.h"
 #include "platform/draw/Printer.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -18,6 +22,9 @@
 #include <QPrintDialog>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <tuple>
+#include <utility>
 
 using namespace velm;
 using namespace velm::test;
@@ -49,6 +56,19 @@ protected:
         choose(*w, w->mnuAUSWERTEN, w->mnuNEUBERECHNEN);
         EXPECT_TRUE(QTest::qWaitFor([&] { return page("mdiSEITE1") != nullptr; }, 5000));
         return *page("mdiSEITE1");
+    }
+    // Records "K1/7" (active) and "K2" with two tests each; Calculate First opens the page of
+    // K1/7, then with both active Calculate Multiple opens the multiple page, which is active.
+    void twoPages()
+    {
+        singlePage();
+        db().execute("INSERT INTO E1 (ID, KEN, KOM, AKT) VALUES (5, 'K2', 'Sand', 1)");
+        for (int v = 0; v < 2; ++v)
+            db().execute(testRow(5, v, 2.70));
+        boxes().type("Zwei Bohrungen", "Kommentar", "Mehrfachauswertung");
+        choose(*w, w->mnuAUSWERTEN, w->mnuMBERECHNEN);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page("mdiMSEITE1") != nullptr; }, 5000));
+        ASSERT_EQ(ResultPage::pagesIn(w->mdiArea()->subWindowList()).size(), 2);
     }
     QString pdf(const QString& name) const { return QDir(fx->root).filePath(name); }
     QString jpgFolder() const
@@ -114,6 +134,71 @@ TEST_F(PagePanels, PrintPrintsTheChosenPagesOneFileEach)
     EXPECT_EQ(w->session().printer->outputFileName(), pdf("seiten.pdf"));
 }
 
+// A range typed into the print dialog.
+std::function<void(QWidget&)> chooseRange(int from, int to)
+{
+    return [from, to](QWidget& d) {
+        auto* range = d.findChild<QRadioButton*>("printRange");
+        auto* first = d.findChild<QSpinBox*>("from");
+        auto* last = d.findChild<QSpinBox*>("to");
+        ASSERT_TRUE(range && first && last);
+        QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(4, range->height() / 2));
+        for (auto [box, value] : {std::pair{last, to}, std::pair{first, from}}) {
+            box->selectAll();
+            QTest::keyClicks(box, QString::number(value));
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+    };
+}
+
+// Two pages: the dialog opens at the active one (the multiple page, second in the list); all
+// pages print the single page into the chosen file and the multiple page into name-2; a range
+// prints its pages only. A job whose file cannot be written shows the page's print box and
+// the next page still prints.
+TEST_F(PagePanels, PrintTwoPagesOneFileEach)
+{
+    twoPages();
+    ResultPage& multiple = *page("mdiMSEITE1");
+    w->session().printer = Printer::pdf(pdf("seiten.pdf"));
+
+    QString preset;
+    whenPrintDialogShows(chooseAll, true, &preset);
+    QTest::keyClick(&multiple, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(preset, "1 2-2");
+    const QString first = pdfText(pdf("seiten.pdf")), second = pdfText(pdf("seiten-2.pdf"));
+    EXPECT_TRUE(first.contains("Datensatz K1/7")) << first.toStdString();
+    EXPECT_FALSE(first.contains("Zwei Bohrungen"));
+    EXPECT_TRUE(second.contains("Zwei Bohrungen")) << second.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf("seiten-3.pdf")));
+    EXPECT_EQ(w->session().printer->outputFileName(), pdf("seiten.pdf"));
+
+    for (const auto& [from, to, files] : {std::tuple{2, 2, QStringList{"Zwei Bohrungen"}},
+                                          std::tuple{1, 1, QStringList{"Datensatz K1/7"}},
+                                          std::tuple{1, 2, QStringList{"Datensatz K1/7", "Zwei Bohrungen"}}}) {
+        for (const QString& f : QDir(fx->root).entryList({"seiten*.pdf"}))
+            QFile::remove(pdf(f));
+        whenPrintDialogShows(chooseRange(from, to));
+        clickPanel(*w, 11);
+        for (int job = 0; job < 3; ++job) {
+            const QString file = pdf(job == 0 ? QString("seiten.pdf") : QStringLiteral("seiten-%1.pdf").arg(job + 1));
+            ASSERT_EQ(QFile::exists(file), job < files.size()) << from << "-" << to << " job " << job + 1;
+            if (job < files.size())
+                EXPECT_TRUE(pdfText(file).contains(files[job])) << from << "-" << to;
+        }
+    }
+
+    // The first job's file cannot be replaced (a folder stands in its place).
+    for (const QString& f : QDir(fx->root).entryList({"seiten*.pdf"}))
+        QFile::remove(pdf(f));
+    ASSERT_TRUE(QDir().mkpath(pdf("seiten.pdf")));
+    boxes().answer(MsgResult::Ok, "VB-Fehler: 482\n", "Drucken von Seite 1");
+    whenPrintDialogShows(chooseAll);
+    clickPanel(*w, 11);
+    EXPECT_TRUE(pdfText(pdf("seiten-2.pdf")).contains("Zwei Bohrungen"));
+    EXPECT_EQ(boxes().pendingAnswers(), 0);
+    EXPECT_EQ(MousePointer::current(), MousePointer::Default);
+}
+
 // Without any page (closed by its own close box) Print shows no dialog and prints nothing.
 TEST_F(PagePanels, PrintWithoutPagesShowsNoDialog)
 {
@@ -165,6 +250,58 @@ TEST_F(PagePanels, ScreenCopySavesABitmapInTheJpgFolder)
     EXPECT_GT(QFileInfo(folder + "/K1_7-1.bmp").size(), 10);
     EXPECT_EQ(boxes().pendingAnswers(), 0);
     EXPECT_EQ(w->stbMAIN->bevel(12), StatusBar::Bevel::Raised);
+}
+
+// Word: for each visible picture box of the active page its name and its picture, in a new
+// document in the working folder for every click, handed to the desktop; the clipboard keeps
+// the picture.
+TEST_F(PagePanels, WordPutsThePagePictureIntoANewDocument)
+{
+    ResultPage& p = singlePage();
+    const QString folder = QFileInfo(w->session().XMDBPFAD()).absolutePath();
+    QTest::keyClick(&p, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(boxes().boxes().empty());
+    EXPECT_EQ(MousePointer::current(), MousePointer::Default);
+    EXPECT_EQ(w->stbMAIN->bevel(13), StatusBar::Bevel::Raised);
+    const QString file = folder + "/Word-1.odt";
+    ASSERT_EQ(ProcessStarter::requests().size(), 1u);
+    EXPECT_EQ(ProcessStarter::requests()[0].program, file);
+    EXPECT_TRUE(ProcessStarter::requests()[0].document);
+
+    const QImage picture = p.picture()->picture();
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
+    const QString content = QString::fromUtf8(zipMember(file, "content.xml"));
+    EXPECT_TRUE(content.contains(">picBILD11<")) << content.toStdString();
+    EXPECT_TRUE(content.contains("draw:name=\"picBILD11\""));
+    EXPECT_EQ(content.count("<draw:image "), 1);
+    const qsizetype at = content.indexOf("xlink:href=\"") + 12;
+    const QImage png = QImage::fromData(zipMember(file, content.mid(at, content.indexOf('"', at) - at)), "PNG");
+    EXPECT_EQ(png.size(), p.picture()->size());
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+
+    // A page without a visible picture box gives an empty document, again under a new name.
+    p.picture()->hide();
+    clickPanel(*w, 13);
+    ASSERT_EQ(ProcessStarter::requests().size(), 2u);
+    EXPECT_EQ(ProcessStarter::requests()[1].program, folder + "/Word-2.odt");
+    EXPECT_FALSE(QString::fromUtf8(zipMember(folder + "/Word-2.odt", "content.xml")).contains("picBILD11"));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+// A word processor that cannot be started: the panel's error box; the document stays on disk.
+TEST_F(PagePanels, WordWithoutAWordProcessorShowsTheErrorBox)
+{
+    ResultPage& p = singlePage();
+    ProcessStarter::setRecording(true, false);
+    const QString file = QFileInfo(w->session().XMDBPFAD()).absolutePath() + "/Word-1.odt";
+    boxes().answer(MsgResult::Ok, "VB-Error: 429\nDas Textverarbeitungsprogramm konnte nicht gestartet werden: ", "Word");
+    QTest::keyClick(&p, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(boxes().last().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(boxes().last().text.endsWith(file)) << boxes().last().text.toStdString();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(MousePointer::current(), MousePointer::Default);
+    EXPECT_EQ(w->stbMAIN->bevel(13), StatusBar::Bevel::Raised);
 }
 
 }  // namespace
