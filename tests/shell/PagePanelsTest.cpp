@@ -7,6 +7,7 @@
 #include "platform/draw/OdfFile.h"
 
 #include "pages/ResultPage.h"
+#include "pages/frmANZEIGEN.h"
 #include "pages/mdiMSEITE1.h"
 #include "pages/mdiSEITE1.h"
 #include "platform/core/MousePointer.h"
@@ -17,8 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -71,6 +74,31 @@ protected:
         ASSERT_EQ(ResultPage::pagesIn(w->mdiArea()->subWindowList()).size(), 2);
     }
     QString pdf(const QString& name) const { return QDir(fx->root).filePath(name); }
+    // The page chooser that Ctrl+S on `on` opens.
+    frmANZEIGEN* chooser(ResultPage& on)
+    {
+        QTest::keyClick(&on, Qt::Key_S, Qt::ControlModifier);
+        frmANZEIGEN* found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (auto* c = qobject_cast<frmANZEIGEN*>(t); c && c->isVisible())
+                        found = c;
+                return found != nullptr;
+            },
+            2000));
+        return found;
+    }
+    // The page that is shown maximised, by name ("" for none).
+    QString shownPage()
+    {
+        QString out;
+        for (ResultPage* p : ResultPage::pagesIn(w->mdiArea()->subWindowList())) {
+            if (p->parentWidget()->isVisible() && p->parentWidget()->isMaximized())
+                out += p->objectName();
+        }
+        return out;
+    }
     QString jpgFolder() const
     {
         return w->session().PROJEKTSPFAD + QLatin1Char('/') + w->stbMAIN->text(2) + QStringLiteral("/JPG");
@@ -197,6 +225,41 @@ TEST_F(PagePanels, PrintTwoPagesOneFileEach)
     EXPECT_TRUE(pdfText(pdf("seiten-2.pdf")).contains("Zwei Bohrungen"));
     EXPECT_EQ(boxes().pendingAnswers(), 0);
     EXPECT_EQ(MousePointer::current(), MousePointer::Default);
+}
+
+// The page chooser on the two pages: a typed number is taken as the nearest page there is; a
+// page closed while the chooser is open drops out of it.
+TEST_F(PagePanels, PageChooserOnTwoPages)
+{
+    twoPages();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"0", "mdiSEITE1"},   {"-3", "mdiSEITE1"},   {"99999", "mdiMSEITE1"},
+                 {"1e9", "mdiSEITE1"}, {"zwei", "mdiSEITE1"}, {"2", "mdiMSEITE1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QMdiSubWindow* active = w->mdiArea()->currentSubWindow();
+        ASSERT_NE(active, nullptr);
+        frmANZEIGEN* d = chooser(*qobject_cast<ResultPage*>(active->widget()));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->N(), 2);
+        d->txtSEITE->selectAll();
+        QTest::keyClicks(d->txtSEITE, c.typed);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(shownPage(), c.shown);
+    }
+
+    frmANZEIGEN* d = chooser(*page("mdiMSEITE1"));
+    ASSERT_NE(d, nullptr);
+    d->txtSEITE->selectAll();
+    QTest::keyClicks(d->txtSEITE, "2");
+    const QPointer<ResultPage> closed = page("mdiMSEITE1");
+    qobject_cast<QMdiSubWindow*>(closed->parentWidget())->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(shownPage(), "mdiSEITE1");
+    EXPECT_EQ(boxes().boxes().size(), 1u) << "only the comment of the multiple evaluation";
 }
 
 // Without any page (closed by its own close box) Print shows no dialog and prints nothing.
