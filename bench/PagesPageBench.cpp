@@ -3,7 +3,8 @@
 // the rows that fit, the statistics box), the redraw after a scroll, and one print to PDF; each
 // beside a bare program in the same run that reads the same values with two prepared SELECTs
 // and draws the same texts and lines with QPainter (on images of the same sizes, or with
-// QPdfWriter on A4 landscape).
+// QPdfWriter on A4 landscape). Last, the print panel of the main window printing two open
+// pages through its print dialog, beside the same two pages drawn with bare QPdfWriter.
 #include "pages/ResultPage.h"
 #include "pages/clsTABELLE.h"
 #include "pages/mdiSEITE1.h"
@@ -11,9 +12,13 @@
 #include "platform/db/Connection.h"
 #include "platform/draw/Printer.h"
 #include "session/Session.h"
+#include "shell/frmMAIN.h"
 #include "testing/FixtureDb.h"
 #include "testing/ScriptedPrompter.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -24,6 +29,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QTimer>
 #include <QPdfWriter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -364,5 +372,101 @@ void BM_Pages_Bare_Page1_Print(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Pages_Bare_Page1_Print)->Unit(benchmark::kMillisecond);
+
+// ---- The print panel: two pages, one PDF each ----------------------------------------------
+
+// Accepts every print dialog with all pages as soon as it shows, as a user does who chooses
+// "All" and presses OK at once.
+struct AcceptPrintDialogs : QObject {
+    AcceptPrintDialogs() { qApp->installEventFilter(this); }
+    ~AcceptPrintDialogs() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QPrintDialog*>(o))
+                QTimer::singleShot(0, d, [d] {
+                    if (auto* all = d->findChild<QRadioButton*>(QStringLiteral("printAll")))
+                        all->setChecked(true);
+                    d->accept();
+                });
+        return false;
+    }
+};
+
+// The main window on the page benchmark's working copy with a second active record of the
+// same 1,000 tests: Calculate First opens page 1 of record 1, then Calculate Multiple opens
+// the multiple page of both.
+struct TwoPagesDb {
+    PageBenchDb db;
+    std::shared_ptr<velm::ScriptedPrompter> boxes = std::make_shared<velm::ScriptedPrompter>();
+    std::unique_ptr<velm::frmMAIN> main = std::make_unique<velm::frmMAIN>();
+
+    TwoPagesDb()
+    {
+        velm::Session& s = main->session();
+        s.cnnX = db.session.cnnX;
+        s.setPrompter(boxes);
+        s.SPRACHE = 3;
+        s.DEZIMALPUNKT = QStringLiteral(",");
+        s.PROJEKT = db.session.PROJEKT;
+        s.BEARBEITER = db.session.BEARBEITER;
+        main->resize(1200, 860);
+        main->show();
+        emit main->mnuAUSWERTEN->aboutToShow();
+        main->mnuNEUBERECHNEN->trigger();
+        velm::Connection& c = *s.cnnX;
+        c.execute(QStringLiteral("INSERT INTO E1 (ID, KEN, KOM, AKT) VALUES (2, 'B4/2.0 m', 'Sand', 1)"));
+        c.execute(QStringLiteral("INSERT INTO E2 SELECT 2, VNR, CKENN, MC, M3, T1, MW, VC, M2, M1, T2 FROM E2 WHERE ID=1"));
+        c.execute(QStringLiteral("INSERT INTO A2 SELECT 2, VNR, MS, MW, VW, VS, RHS FROM A2 WHERE ID=1"));
+        c.execute(QStringLiteral("INSERT INTO A1 VALUES (2, 0)"));
+        boxes->type(QStringLiteral("Bohrungen B3 und B4"));
+        emit main->mnuAUSWERTEN->aboutToShow();
+        main->mnuMBERECHNEN->trigger();
+        s.printer = velm::Printer::pdf(db.dir.filePath(QStringLiteral("seiten.pdf")));
+    }
+    int pages() const { return int(velm::ResultPage::pagesIn(main->mdiArea()->subWindowList()).size()); }
+};
+
+void BM_Pages_Panel11_PrintTwoPages(benchmark::State& state)
+{
+    TwoPagesDb two;
+    if (two.pages() != 2) {
+        state.SkipWithError("the two pages did not open");
+        return;
+    }
+    AcceptPrintDialogs accept;
+    for (auto _ : state)
+        two.main->stbMAIN_PanelClick(11);
+    if (!QFileInfo::exists(two.db.dir.filePath(QStringLiteral("seiten-2.pdf"))))
+        state.SkipWithError("the second page was not printed");
+    if (two.boxes->boxes().size() != 1)
+        state.SkipWithError("a box was shown");
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_Pages_Panel11_PrintTwoPages)->Unit(benchmark::kMillisecond);
+
+// The same two pages with bare QPdfWriter, one file each: the table rows the pages show (the
+// multiple page drawn in page 1's layout, without its record column).
+void BM_Pages_Bare_PrintTwoPages(benchmark::State& state)
+{
+    TwoPagesDb two;
+    BareScreenPage screen(two.main->mdiArea()->viewport()->size());
+    screen.load(two.db.session.cnnX->handle());
+    for (auto _ : state) {
+        for (const char* name : {"bare.pdf", "bare-2.pdf"}) {
+            QPdfWriter pdf(two.db.dir.filePath(QLatin1String(name)));
+            pdf.setResolution(600);
+            pdf.setPageLayout(
+                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
+            QPainter p(&pdf);
+            BareDrawer drawer{screen.values, 600 / 25.4};
+            drawer.header(p, 297, 210, 15, 15);
+            const double H = drawer.table(p, 14, 35, 0, screen.shown);
+            drawer.statisticsBox(p, 14, 35, H);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_Pages_Bare_PrintTwoPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,11 +28,13 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrintDialog;
 
 namespace velm {
 
 class Connection;
 class ErrorScope;
+class Printer;
 class Session;
 class StatusBar;
 class mdiAUTOSTART;
@@ -238,6 +240,10 @@ private:
     QMdiSubWindow* startSub_ = nullptr;
     QPointer<mdiEINGABE> entry_;
     QPointer<QMdiSubWindow> entrySub_;
+    // The print panel's dialog and the printer it was made for (making one costs more than
+    // printing a page, so it is kept while the session's printer stays).
+    QPointer<QPrintDialog> printDialog_;
+    std::weak_ptr<Printer> printDialogPrinter_;
 
     std::shared_ptr<Connection> cnnX_A;  // administration database ZADRIK.mdb
     std::int16_t BOAENDERUNG = 0;        // -1: the working copy holds unsaved changes

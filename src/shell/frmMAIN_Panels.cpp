@@ -267,6 +267,7 @@ void frmMAIN::showPageList(PanelSteps& step)
 
 void frmMAIN::printPages(PanelSteps& step)
 {
+    const Session& s = *session_;
     QList<QPointer<ResultPage>> pages;
     int active = 0;
     step([&] {
@@ -287,7 +288,12 @@ void frmMAIN::printPages(PanelSteps& step)
     Printer* printer = nullptr;
     if (!step([&] {
             printer = &pages.front()->printer();
-            QPrintDialog dialog(&printer->qprinter(), this);
+            if (!printDialog_ || printDialogPrinter_.lock() != s.printer) {
+                delete printDialog_;
+                printDialog_ = new QPrintDialog(&printer->qprinter(), this);
+                printDialogPrinter_ = s.printer;
+            }
+            QPrintDialog& dialog = *printDialog_;
             dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                               | QAbstractPrintDialog::PrintCollateCopies);
             dialog.setMinMax(1, n);

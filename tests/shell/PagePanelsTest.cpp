@@ -205,8 +205,10 @@ TEST_F(PagePanels, PrintTwoPagesOneFileEach)
                                           std::tuple{1, 2, QStringList{"Datensatz K1/7", "Zwei Bohrungen"}}}) {
         for (const QString& f : QDir(fx->root).entryList({"seiten*.pdf"}))
             QFile::remove(pdf(f));
-        whenPrintDialogShows(chooseRange(from, to));
+        preset.clear();
+        whenPrintDialogShows(chooseRange(from, to), true, &preset);
         clickPanel(*w, 11);
+        EXPECT_EQ(preset, "1 2-2") << "the dialog opens at the active page every time";
         for (int job = 0; job < 3; ++job) {
             const QString file = pdf(job == 0 ? QString("seiten.pdf") : QStringLiteral("seiten-%1.pdf").arg(job + 1));
             ASSERT_EQ(QFile::exists(file), job < files.size()) << from << "-" << to << " job " << job + 1;
