@@ -317,6 +317,24 @@ TEST_F(PagePanels, ScreenCopySavesABitmapInTheJpgFolder)
     EXPECT_EQ(w->stbMAIN->bevel(12), StatusBar::Bevel::Raised);
 }
 
+// A screen copy that cannot be written (a folder stands in the file's place) shows the panel's
+// box and leaves the folder as it was.
+TEST_F(PagePanels, ScreenCopyThatCannotBeWrittenShowsTheBox)
+{
+    ResultPage& p = singlePage();
+    const QString taken = jpgFolder() + "/K1_7-1.bmp";
+    ASSERT_TRUE(QDir().mkpath(taken));
+    boxes()
+        .type("K1_7-1", "K1_7-2.bmp", "KOPIE")
+        .answer(MsgResult::Yes, "K1_7-1.bmp", "Kopie")
+        .answer(MsgResult::Ok, "VB-Error: 75\n", "Kopie");
+    QTest::keyClick(&p, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+    EXPECT_EQ(QDir(jpgFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(MousePointer::current(), MousePointer::Default);
+}
+
 // Word: for each visible picture box of the active page its name and its picture, in a new
 // document in the working folder for every click, handed to the desktop; the clipboard keeps
 // the picture.
