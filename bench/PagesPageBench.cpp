@@ -352,23 +352,27 @@ void BM_Pages_Page1_Print(benchmark::State& state)
 }
 BENCHMARK(BM_Pages_Page1_Print)->Unit(benchmark::kMillisecond);
 
+// The bare page on paper: a PDF file of A4 landscape at 600 dpi with the rows the screen shows.
+void barePdfPage(const QString& path, const BareScreenPage& screen)
+{
+    QPdfWriter pdf(path);
+    pdf.setResolution(600);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
+    QPainter p(&pdf);
+    BareDrawer drawer{screen.values, 600 / 25.4};
+    drawer.header(p, 297, 210, 15, 15);
+    const double H = drawer.table(p, 14, 35, 0, screen.shown);
+    drawer.statisticsBox(p, 14, 35, H);
+}
+
 void BM_Pages_Bare_Page1_Print(benchmark::State& state)
 {
     PageBenchDb db;
     BareScreenPage screen(db.area->viewport()->size());
     screen.load(db.session.cnnX->handle());
     const QString path = db.dir.filePath(QStringLiteral("bare.pdf"));
-    for (auto _ : state) {
-        QPdfWriter pdf(path);
-        pdf.setResolution(600);
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
-        QPainter p(&pdf);
-        BareDrawer drawer{screen.values, 600 / 25.4};
-        drawer.header(p, 297, 210, 15, 15);
-        const double H = drawer.table(p, 14, 35, 0, screen.shown);
-        drawer.statisticsBox(p, 14, 35, H);
-    }
+    for (auto _ : state)
+        barePdfPage(path, screen);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Pages_Bare_Page1_Print)->Unit(benchmark::kMillisecond);
@@ -453,17 +457,8 @@ void BM_Pages_Bare_PrintTwoPages(benchmark::State& state)
     BareScreenPage screen(two.main->mdiArea()->viewport()->size());
     screen.load(two.db.session.cnnX->handle());
     for (auto _ : state) {
-        for (const char* name : {"bare.pdf", "bare-2.pdf"}) {
-            QPdfWriter pdf(two.db.dir.filePath(QLatin1String(name)));
-            pdf.setResolution(600);
-            pdf.setPageLayout(
-                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
-            QPainter p(&pdf);
-            BareDrawer drawer{screen.values, 600 / 25.4};
-            drawer.header(p, 297, 210, 15, 15);
-            const double H = drawer.table(p, 14, 35, 0, screen.shown);
-            drawer.statisticsBox(p, 14, 35, H);
-        }
+        for (const char* name : {"bare.pdf", "bare-2.pdf"})
+            barePdfPage(two.db.dir.filePath(QLatin1String(name)), screen);
     }
     state.SetItemsProcessed(state.iterations() * 2);
 }
