@@ -33,6 +33,7 @@ namespace velm {
 
 class Connection;
 class ErrorScope;
+class VbError;
 class Session;
 class StatusBar;
 class mdiAUTOSTART;
@@ -133,6 +134,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A command, a database write or a page build is running and lets events run meanwhile.
+    bool workRunning() const;
     void buildMenus();
     void buildStatusBar();
     void setEnglishTexts();
@@ -152,6 +155,17 @@ private:
     // `kept`: the copy of an interrupted run is kept.
     StartStep chooseWorkingCopy(ErrorScope& scope, bool& kept);
     StartStep openWorkingCopy(ErrorScope& scope, bool kept);
+    // The question about the copy of an interrupted run: true for Yes.
+    bool keepInterruptedCopy();
+    // Tells where a copy made from `origin` was put aside (`damaged`: this project's own copy
+    // failed the engine's check).
+    void tellSetAside(const QString& origin, const QString& aside, bool damaged);
+    // With no working copy in place: offers a copy of `source` put aside earlier; Yes takes it
+    // back (`kept`), No removes it.
+    StartStep offerSetAside(ErrorScope& scope, WorkingCopy& copy, const QString& source, bool& kept);
+    // The error of opening a working copy just made from the project database, told about the
+    // project database (the copy only carries its fault).
+    VbError projectDatabaseFault(const VbError& error) const;
     // The last step: the window and the start window inside it.
     void showWindows();
     void STATUSDATENSATZ();
@@ -248,7 +262,7 @@ private:
     std::optional<WorkingCopy> workingCopy_;
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
     int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
-    int pendingCloseReason_ = 0;  // an end from outside waiting for them
+    int pendingCloseReason_ = -1;  // a close waiting for them (-1: none)
     bool shutDown_ = false;  // the shut-down step has run
     bool ended_ = false;
 };
