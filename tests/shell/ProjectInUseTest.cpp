@@ -1,15 +1,19 @@
 // A project database that another program holds while File/Save runs: the save waits with the
 // windows painted, then says the file is in use and keeps the changes; a close that arrives
-// meanwhile (close box, Alt+Q, the desktop session's end, SIGTERM) waits for the save to end.
-// The other program is a real second process holding a write lock.
+// meanwhile (close box, Alt+Q, the desktop session's end, SIGTERM) waits for the save to end,
+// as a close box does for a page being built. The other program is a real second process
+// holding a write lock.
 #include "shell/MainFixture.h"
 #include "WorkingCopyFixture.h"
 
 #include "platform/core/SignalBridge.h"
+#include "pages/mdiSEITE1.h"
 #include "platform/db/BusyWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -226,4 +230,38 @@ TEST_F(ProjectInUse, CloseArrivingDuringTheSaveWaitsUntilItHasEnded)
         if (!c.asks)
             EXPECT_EQ(kens(fx->workingCopy), QStringList({"ALT", "NEU"}));
     }
+}
+
+TEST_F(ProjectInUse, CloseBoxDuringAPageBuildWaitsForThePage)
+{
+    SessionOptions o;
+    o.projectSql = {"INSERT INTO E1 (ID, KEN, KOM, AKT) VALUES (4, 'K1', 'Kies', 1)",
+                    "INSERT INTO E2 (ID, VNR, MC, VC, M2, M1, T1, T2) VALUES (4, 0, 31.2, 49.962, 56.0, 96.36, 20.0, 20.0)",
+                    "INSERT INTO E2 (ID, VNR, MC, VC, M2, M1, T1, T2) VALUES (4, 1, 31.5, 49.962, 56.4, 96.70, 20.0, 20.0)"};
+    started(o);
+    const auto builtPages = [this] {
+        int n = 0;
+        for (QMdiSubWindow* sub : w->mdiArea()->subWindowList())
+            if (qobject_cast<mdiSEITE1*>(sub->widget()))
+                ++n;
+        return n;
+    };
+    // The close box is pressed at the first moment the calculation and the page let events run.
+    bool closedDuringBuild = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        closeBox(*w);
+        closedDuringBuild = builtPages() == 0 && !w->ended();
+    });
+    int pagesWhenAsked = -1;
+    boxes().answer(MsgResult::No, "Sollen die Änderungen in Projekt TEST01 gespeichert werden?", "&Beenden");
+    boxes().setAnswerHook([&](const PromptRecord&) { pagesWhenAsked = builtPages(); });
+    QMenuBar* bar = w->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w->mnuAUSWERTEN->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->mnuAUSWERTEN->isVisible(); }, 2000));
+    QTest::mouseClick(w->mnuAUSWERTEN, Qt::LeftButton, {}, w->mnuAUSWERTEN->actionGeometry(w->mnuNEUBERECHNEN).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->ended(); }, 10000));
+    boxes().setAnswerHook({});
+    ASSERT_TRUE(boxes().finish());
+    EXPECT_TRUE(closedDuringBuild);
+    EXPECT_EQ(pagesWhenAsked, 1);  // the page was whole before the session was asked to end
 }
