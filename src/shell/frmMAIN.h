@@ -64,9 +64,10 @@ public:
     void stbMAIN_PanelClick(int panel);
 
     // Closes the window for a reason of the outside world: 2 the desktop session ends,
-    // 3 the program is ended from outside (no question is asked for either). While a command
-    // runs or a box is up, the end waits (the first reason is kept) and comes from the event
-    // loop once they are done; after the shut-down it does nothing.
+    // 3 the program is ended from outside (no question is asked for either). While a command,
+    // a database write or a page build runs or a box is up, the end waits (the first reason is
+    // kept) and comes from the event loop once they are done; after the shut-down it does
+    // nothing. A close box or Quit that has to wait comes back this way with its own reason.
     void closeFromOutside(int reason);
 
     // True once the shut-down ran to its end ("end the program").
