@@ -7,7 +7,8 @@
 #   <target>/PROJEKTE/DEMO02/VELM.mdb   a second project with two records, to transfer records
 #                           to and from (one identifier is also in DEMO01)
 # An existing installation keeps its databases; the program is always refreshed. The settings
-# store gets the family folder when it names none yet.
+# store gets the family folder when it names none yet, or one that no longer exists (a demo
+# that was moved or made again elsewhere); so does the user's ADMIN row for its projects folder.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"
@@ -33,6 +34,8 @@ if [ ! -f "$target/DATEN/ZADRIK.mdb" ]; then
     "$(sql_text "$user")" "$(sql_text "$target/PROJEKTE")" > "$admin"
   "$mkdb" "$target/DATEN/ZADRIK.mdb" "$schema/admin.sql" "$admin"
   rm -f "$admin"
+else
+  "$mkdb" --projects-folder "$target/DATEN/ZADRIK.mdb" "$user" "$target/PROJEKTE"
 fi
 [ -f "$target/DATEN/PELSAN.mdb" ] || "$mkdb" "$target/DATEN/PELSAN.mdb" "$schema/presets.sql" "$demo/presets-data.sql"
 [ -f "$target/DATEN/TALWIX.mdb" ] || "$mkdb" "$target/DATEN/TALWIX.mdb" "$schema/infosys.sql"
@@ -57,5 +60,15 @@ conf="${XDG_CONFIG_HOME:-$HOME/.config}/TERRAV.conf"
 if ! grep -qs '^Datenbankpfad=' "$conf"; then
   mkdir -p "$(dirname "$conf")"
   printf '[Extras]\nDatenbankpfad=%s\n' "$target/DATEN" >> "$conf"
+else
+  named="$(sed -n 's/^Datenbankpfad=//p' "$conf" | head -n 1)"
+  if [ ! -f "$named/ZADRIK.mdb" ]; then
+    echo "The settings named the family folder $named, which no longer exists: now $target/DATEN"
+    fixed="$(mktemp)"
+    DATEN="$target/DATEN" awk '/^Datenbankpfad=/ && !done { print "Datenbankpfad=" ENVIRON["DATEN"]; done = 1; next } { print }' \
+      "$conf" > "$fixed"
+    cat "$fixed" > "$conf"
+    rm -f "$fixed"
+  fi
 fi
 echo "Demo installation in $target"

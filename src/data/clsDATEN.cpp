@@ -3,6 +3,7 @@
 #include "platform/grid/CheckBoxControl.h"
 #include "platform/grid/ComboBoxControl.h"
 #include "platform/db/Connection.h"
+#include "platform/core/BusyWork.h"
 #include "platform/core/DoEvents.h"
 #include "platform/core/FileOps.h"
 #include "platform/grid/FlexGrid.h"
@@ -413,6 +414,7 @@ Recordset clsDATEN::DT(const QString& SPV, SPI_DEF) { return openRowSet(SPV, SPI
 
 bool clsDATEN::WERTESPEICHERN(const QString& SPV, const VariantArray& list, const Keys& k)
 {
+    const BusyWork busy;  // events run in its middle: a close waits for it
     try {
         if (list.size() > std::size_t(kMaxEntries))
             throw VbError(vberr::Overflow);
@@ -574,6 +576,7 @@ bool clsDATEN::DFTTT(const QString& SPV, const TextBoxControl& txtX, SPI_DEF) { 
 
 bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QString& SPNR, const Keys& k)
 {
+    const BusyWork busy;  // events run in its middle: a close waits for it
     const QString gridIndex = grid.isInControlArray() ? QString::number(grid.Index()) : QString();
     ErrorScope scope(session_.prompter(), kDatenfehler, kVbError);
     scope.withText([&](const VbError& e) {
@@ -659,6 +662,7 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
 
 bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SPNR, const Keys& k, std::int16_t ZNR)
 {
+    const BusyWork busy;  // events run in its middle: a close waits for it
     const QString gridIndex = grid.isInControlArray() ? QString::number(grid.Index()) : QString();
     ErrorScope scope(session_.prompter(), kDatenfehler, kVbError);
     scope.withText([&](const VbError& e) {

@@ -4,6 +4,7 @@
 #include "entry/TestColumns.h"
 #include "entry/WaterDensity.h"
 #include "platform/db/Connection.h"
+#include "platform/core/BusyWork.h"
 #include "platform/core/DoEvents.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ScopedWork.h"
@@ -63,6 +64,7 @@ clsBERECHNEN::clsBERECHNEN(Session& session) : session_(session) {}
 
 bool clsBERECHNEN::BERECHNUNG()
 {
+    const BusyWork busy;  // events run in its middle: a close waits for it
     ErrorScope scope(session_.prompter(), QStringLiteral("Auswerten/Neuberechnen"), QStringLiteral("VB-Fehler:"));
 
     session_.setProgress(0);

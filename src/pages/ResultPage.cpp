@@ -5,6 +5,7 @@
 #include "pages/CellArray.h"
 #include "pages/clsKOPFFUSS.h"
 #include "pages/clsTABELLE.h"
+#include "platform/core/BusyWork.h"
 #include "platform/core/DoEvents.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/NumberFormat.h"
@@ -140,6 +141,7 @@ void ResultPage::Form_Load()
 
 void ResultPage::firstDraw(int afterHeader, int afterTable)
 {
+    const BusyWork busy;  // events run in its middle: a close waits for it
     KOPFFUSS(kScreen);
     doEvents();
     session_.setProgress(afterHeader);
@@ -453,6 +455,7 @@ void ResultPage::statisticsBox(std::int16_t OBJ, float XDL, float YDO, const Box
 
 void ResultPage::DRUCKEN()
 {
+    const BusyWork busy;  // events run in its middle: a close waits for it
     ErrorScope scope(session_.prompter(), names_.printTitle);
     Printer* p = nullptr;
     auto go = [&](std::function<void()> f) {
@@ -490,6 +493,7 @@ void ResultPage::DRUCKEN()
 
 void ResultPage::KONTEXT(bool HBOKF, bool HBOKFS, VbColor FARBEMDI, VbColor FARBEPIC)
 {
+    const BusyWork busy;  // events run in its middle: a close waits for it
     setBackColor(FARBEMDI);
     for (PictureBox* p : findChildren<PictureBox*>(Qt::FindDirectChildrenOnly))
         p->setBackColor(FARBEPIC);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/VbError.h"
 
 #include <QDir>
@@ -66,6 +67,20 @@ void writeMarker(const QString& workingCopy, const QString& projectDatabase)
         QFile::remove(marker);
         throw VbError(vberr::PathFileAccess);
     }
+}
+
+// A project database that another program keeps in use: what it is and what the user can do.
+QString inUseText(const QString& projectDatabase)
+{
+    const QString file = QDir::toNativeSeparators(projectDatabase);
+    return LocaleInfo::current().sprache() == 1
+        ? QStringLiteral("The project database %1 is in use by another program.\n"
+                         "Your changes stay in the working copy. Close the other program and save again.")
+              .arg(file)
+        : QStringLiteral("Die Projektdatenbank %1 wird von einem anderen Programm benutzt.\n"
+                         "Ihre Änderungen bleiben in der Arbeitskopie. Schließen Sie das andere Programm und "
+                         "speichern Sie erneut.")
+              .arg(file);
 }
 
 // Removes a working copy's marker; 75 when one stays.
@@ -214,7 +229,7 @@ void WorkingCopy::saveBack(const QString& projectDatabase) const
         if (dst.exists() && dst.size() > 0) {
             switch (lock.holdExclusive(target)) {
             case Connection::Hold::InUse:
-                throw VbError(vberr::PermissionDenied);
+                throw VbError(vberr::PermissionDenied, inUseText(target));
             case Connection::Hold::NoDatabase:  // not a database (any more): its journal belongs to nothing
                 QFile::remove(journalOf(target));
                 break;
@@ -284,6 +299,58 @@ void WorkingCopy::remove() const
     if (!QFile::remove(path_))
         throw VbError(vberr::PermissionDenied);
     QFile::remove(journalOf(path_));
+}
+
+QString WorkingCopy::projectOf(const QString& origin)
+{
+    return origin.isEmpty() ? QString() : FileOps::fileName(FileOps::parentFolder(origin));
+}
+
+QString WorkingCopy::setAsideCopyOf(const QString& projectDatabase) const
+{
+    const QFileInfo own(absolute(path_));
+    const QString base = FileOps::baseName(path_);
+    const QString pattern = base + QStringLiteral("_*") + own.fileName().mid(base.size());
+    const QFileInfo project(projectDatabase);
+    const QString wanted = project.exists() ? project.canonicalFilePath() : absolute(projectDatabase);
+    for (const QFileInfo& fi : QDir(own.absolutePath()).entryInfoList({pattern}, QDir::Files, QDir::Name)) {
+        const QString from = originOf(fi.absoluteFilePath());
+        if (from.isEmpty())
+            continue;
+        const QFileInfo origin(from);
+        if ((origin.exists() ? origin.canonicalFilePath() : absolute(from)) != wanted)
+            continue;
+        // A damaged copy was told about when it went aside; it is never offered.
+        if (WorkingCopy(fi.absoluteFilePath()).isIntact())
+            return fi.absoluteFilePath();
+    }
+    return {};
+}
+
+void WorkingCopy::takeBack(const QString& aside) const
+{
+    if (QFileInfo::exists(path_) || QFileInfo(path_).isSymLink())
+        throw VbError(vberr::FileAlreadyExists);
+    if (!Connection::playBackJournal(aside))
+        throw VbError(vberr::PermissionDenied);
+    removeMarker(path_);
+    FileOps::moveFile(aside, path_);
+    if (QFileInfo::exists(markerOf(aside))) {
+        try {
+            FileOps::moveFile(markerOf(aside), markerPath());
+        } catch (...) {
+            QFile::rename(path_, aside);
+            throw;
+        }
+    }
+}
+
+void WorkingCopy::discard(const QString& aside)
+{
+    removeMarker(aside);
+    if (!QFile::remove(aside) && QFileInfo::exists(aside))
+        throw VbError(vberr::PermissionDenied);
+    QFile::remove(journalOf(aside));
 }
 
 }  // namespace velm

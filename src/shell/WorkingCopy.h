@@ -42,6 +42,16 @@ public:
     // under a name that carries that project's name and never replaces another file; returns
     // the new path.
     QString setAside() const;
+    // A copy put aside beside this one that was made from `projectDatabase` and that the engine
+    // finds sound (the first by name); empty when there is none.
+    QString setAsideCopyOf(const QString& projectDatabase) const;
+    // Takes the put-aside copy `aside` (with its marker) back as this working copy, in one
+    // rename each; refuses (58) while a working copy is in place.
+    void takeBack(const QString& aside) const;
+    // Removes a put-aside copy with its marker and journal.
+    static void discard(const QString& aside);
+    // The project a marker names, by its folder's name; empty when it names none.
+    static QString projectOf(const QString& origin);
 
     // A new connection on the copy: cnnX from now on.
     std::shared_ptr<Connection> open();
@@ -49,7 +59,8 @@ public:
     void close();
     // Save: a consistent copy of the database through cnnX into a temporary file in the
     // project database's folder, on the disk, then one rename over the project database. A
-    // project database the user may not write is refused (70), as a plain copy would be.
+    // project database the user may not write is refused (70), as a plain copy would be; one
+    // that another program keeps in use through the wait is refused (70) with a text that says so.
     void saveBack(const QString& projectDatabase) const;
     // Compaction step 1: removes a stale `temp`, then compacts the (closed) working copy into
     // `temp`. The working copy is unchanged.

@@ -35,6 +35,7 @@ namespace velm {
 class Connection;
 class ErrorScope;
 class Printer;
+class VbError;
 class Session;
 class StatusBar;
 class mdiAUTOSTART;
@@ -65,9 +66,10 @@ public:
     void stbMAIN_PanelClick(int panel);
 
     // Closes the window for a reason of the outside world: 2 the desktop session ends,
-    // 3 the program is ended from outside (no question is asked for either). While a command
-    // runs or a box is up, the end waits (the first reason is kept) and comes from the event
-    // loop once they are done; after the shut-down it does nothing.
+    // 3 the program is ended from outside (no question is asked for either). While a command,
+    // a database write or a page build runs or a box is up, the end waits (the first reason is
+    // kept) and comes from the event loop once they are done; after the shut-down it does
+    // nothing. A close box or Quit that has to wait comes back this way with its own reason.
     void closeFromOutside(int reason);
 
     // True once the shut-down ran to its end ("end the program").
@@ -135,6 +137,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A command, a database write or a page build is running and lets events run meanwhile.
+    bool workRunning() const;
     void buildMenus();
     void buildStatusBar();
     void setEnglishTexts();
@@ -154,6 +158,17 @@ private:
     // `kept`: the copy of an interrupted run is kept.
     StartStep chooseWorkingCopy(ErrorScope& scope, bool& kept);
     StartStep openWorkingCopy(ErrorScope& scope, bool kept);
+    // The question about the copy of an interrupted run: true for Yes.
+    bool keepInterruptedCopy();
+    // Tells where a copy made from `origin` was put aside (`damaged`: this project's own copy
+    // failed the engine's check).
+    void tellSetAside(const QString& origin, const QString& aside, bool damaged);
+    // With no working copy in place: offers a copy of `source` put aside earlier; Yes takes it
+    // back (`kept`), No removes it.
+    StartStep offerSetAside(ErrorScope& scope, WorkingCopy& copy, const QString& source, bool& kept);
+    // The error of opening a working copy just made from the project database, told about the
+    // project database (the copy only carries its fault).
+    VbError projectDatabaseFault(const VbError& error) const;
     // The last step: the window and the start window inside it.
     void showWindows();
     void STATUSDATENSATZ();
@@ -255,7 +270,7 @@ private:
     std::optional<WorkingCopy> workingCopy_;
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
     int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
-    int pendingCloseReason_ = 0;  // an end from outside waiting for them
+    int pendingCloseReason_ = -1;  // a close waiting for them (-1: none)
     bool shutDown_ = false;  // the shut-down step has run
     bool ended_ = false;
 };

@@ -3,6 +3,7 @@
 #include "shell/frmMAIN.h"
 
 #include "shell/frmMAIN_p.h"
+#include "platform/core/BusyWork.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/ProcessStarter.h"
 #include "platform/core/Variant.h"
@@ -64,12 +65,12 @@ void frmMAIN::closeFromOutside(int reason)
     if (shutDown_)
         return;
     // Served inside a box's event loop, the shut-down would run in the middle of its command: it waits.
-    if (busy_ > 0 || QApplication::activeModalWidget()) {
-        if (pendingCloseReason_ == 0) {
+    if (workRunning() || QApplication::activeModalWidget()) {
+        if (pendingCloseReason_ < 0) {
             pendingCloseReason_ = reason;
             QTimer::singleShot(kCloseRetryMs, this, [this] {
                 const int pending = pendingCloseReason_;
-                pendingCloseReason_ = 0;
+                pendingCloseReason_ = -1;
                 closeFromOutside(pending);
             });
         }
@@ -78,6 +79,8 @@ void frmMAIN::closeFromOutside(int reason)
     closeFor(reason);
 }
 
+bool frmMAIN::workRunning() const { return busy_ > 0 || BusyWork::running(); }
+
 void frmMAIN::closeEvent(QCloseEvent* e)
 {
     if (shutDown_) {
@@ -85,6 +88,12 @@ void frmMAIN::closeEvent(QCloseEvent* e)
         return;
     }
     const int reason = closeReason_;
+    // A close box or Quit that arrives while work lets events run waits until it has finished.
+    if (workRunning()) {
+        e->ignore();
+        closeFromOutside(reason);
+        return;
+    }
     if (!MDIForm_QueryUnload(reason)) {
         e->ignore();
         return;

@@ -245,26 +245,28 @@ frmMAIN::StartStep frmMAIN::chooseWorkingCopy(ErrorScope& scope, bool& kept)
         if (sameFile(origin, source) && !scope.step([&] { intact = copy.isIntact(); }))
             return StartStep::Leave;
         if (intact) {
-            const QString question = s.SPRACHE == 1
-                ? QStringLiteral("Program was interuped during the execution!\n"
-                                 "Do you want to save the changes till the interuption?")
-                : QStringLiteral("Programm wurde während der Ausführung unterbrochen!\n"
-                                 "Soll die bis zum Abbruch vorhandenen Daten gepeichert werden?");
-            const MsgResult r =
-                s.prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, Session::programTitle());
-            kept = r == MsgResult::Yes;
+            kept = keepInterruptedCopy();
             make = !kept;
         } else {
             // A copy that stays where it is, untouched, leaves the session without one of its own.
             bool setAside = false;
+            QString aside;
             scope.step([&] {
-                copy.setAside();
+                aside = copy.setAside();
                 setAside = true;
             });
             if (!setAside)
                 return StartStep::Leave;
+            tellSetAside(origin, aside, sameFile(origin, source));
             make = true;
         }
+    }
+    if (make) {
+        // A copy of this project put aside by an earlier start is offered back.
+        const StartStep offered = offerSetAside(scope, copy, source, kept);
+        if (offered != StartStep::Next)
+            return offered;
+        make = !kept;
     }
     if (make) {
         if (!scope.step([&] {
@@ -284,7 +286,13 @@ frmMAIN::StartStep frmMAIN::openWorkingCopy(ErrorScope& scope, bool kept)
     if (!scope.step([&] {
             if (!workingCopy_)
                 throw VbError(vberr::FileNotFound);
-            session_->cnnX = workingCopy_->open();
+            try {
+                session_->cnnX = workingCopy_->open();
+            } catch (const VbError& e) {
+                if (kept)
+                    throw;
+                throw projectDatabaseFault(e);
+            }
         }))
         return StartStep::Leave;
     // The kept copy holds work that has not reached the project folder yet.

@@ -528,7 +528,7 @@ TEST(Transfer, AProjectLockedByAnotherWriter)
     d.choose(p.otherFolder);
     ASSERT_TRUE(d.w->BOEXT());
     sqlite3_busy_timeout(d.w->cnnEXT()->handle(), 200);  // the wait, shortened
-    boxes().answer(MsgResult::Ok, "locked", "Export/Import");
+    boxes().answer(MsgResult::Ok, "von einem anderen Programm benutzt", "Export/Import");
     d.exportRecords({"A"});
     ASSERT_TRUE(boxes().finish());
     writer.execute("ROLLBACK");

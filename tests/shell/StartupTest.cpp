@@ -279,8 +279,12 @@ TEST_F(Startup, DamagedCopyOfAnInterruptedRunIsPutAsideNotOffered)
         f.close();
         const QByteArray damaged = fileHash(fx->workingCopy);
 
-        ASSERT_TRUE(window().MDIForm_Load());  // no question
-        EXPECT_TRUE(boxes().boxes().empty());
+        // No question; a message tells where the damaged copy went.
+        boxes().answer(MsgResult::Ok, "Die Arbeitskopie von Projekt TEST01 ist beschädigt und wurde beiseitegelegt:\n",
+                       "VELM");
+        ASSERT_TRUE(window().MDIForm_Load());
+        ASSERT_EQ(boxes().boxes().size(), 1u);
+        EXPECT_EQ(boxes().last().icon, MsgIcon::Exclamation);
 
         // A fresh copy of the project is open; the damaged one lies beside it, as it was.
         ASSERT_TRUE(w->session().cnnX);
@@ -290,8 +294,10 @@ TEST_F(Startup, DamagedCopyOfAnInterruptedRunIsPutAsideNotOffered)
                   QFileInfo(fx->projectDatabase).canonicalFilePath());
         int aside = 0;
         for (const QFileInfo& fi : QDir(QFileInfo(fx->workingCopy).path()).entryInfoList(QDir::Files))
-            if (fileHash(fi.filePath()) == damaged)
+            if (fileHash(fi.filePath()) == damaged) {
                 ++aside;
+                EXPECT_TRUE(boxes().last().text.contains(fi.absoluteFilePath())) << boxes().last().text.toStdString();
+            }
         EXPECT_EQ(aside, 1);
         EXPECT_EQ(w->unsavedChanges(), 0);
     }
@@ -318,8 +324,13 @@ TEST_F(Startup, LeftoverCopyOfAnotherProjectIsPutAsideNeverCopiedOver)
         }
         const QByteArray leftover = fileHash(fx->workingCopy);
 
-        ASSERT_TRUE(window().MDIForm_Load());  // no question
-        EXPECT_TRUE(boxes().boxes().empty());
+        // No question; a message tells where the other copy went.
+        boxes().answer(MsgResult::Ok,
+                       c.withMarker ? "Die Arbeitskopie von Projekt ANDERES wurde beiseitegelegt:\n"
+                                    : "Eine Arbeitskopie unbekannten Projekts wurde beiseitegelegt:\n",
+                       "VELM");
+        ASSERT_TRUE(window().MDIForm_Load());
+        ASSERT_EQ(boxes().boxes().size(), 1u);
 
         // This project's own copy is in place, the other one beside it, unchanged.
         EXPECT_TRUE(kens(fx->workingCopy).isEmpty());
@@ -327,8 +338,10 @@ TEST_F(Startup, LeftoverCopyOfAnotherProjectIsPutAsideNeverCopiedOver)
                   QFileInfo(fx->projectDatabase).canonicalFilePath());
         bool found = false;
         for (const QFileInfo& fi : QDir(QFileInfo(fx->workingCopy).path()).entryInfoList(QDir::Files))
-            if (fi.absoluteFilePath() != QFileInfo(fx->workingCopy).absoluteFilePath() && fileHash(fi.filePath()) == leftover)
+            if (fi.absoluteFilePath() != QFileInfo(fx->workingCopy).absoluteFilePath() && fileHash(fi.filePath()) == leftover) {
                 found = true;
+                EXPECT_TRUE(boxes().last().text.contains(fi.absoluteFilePath())) << boxes().last().text.toStdString();
+            }
         EXPECT_TRUE(found);
         EXPECT_EQ(w->unsavedChanges(), 0);
     }

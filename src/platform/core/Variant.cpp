@@ -284,6 +284,21 @@ bool Variant::toBoolean() const
     }
 }
 
+namespace {
+
+// A number as a date: 1 January 100 to 31 December 9999; beyond that overflow (6), as the
+// runtime's CDate does, never a date the calendar cannot hold.
+double dateInRange(double days)
+{
+    constexpr double kFirstDay = -657434.0;  // 01.01.0100
+    constexpr double kAfterLastDay = 2958466.0;  // 01.01.10000
+    if (!(days >= kFirstDay && days < kAfterLastDay))
+        throw VbError(vberr::Overflow);
+    return days;
+}
+
+}  // namespace
+
 double Variant::toDate() const
 {
     switch (type_) {
@@ -293,7 +308,7 @@ double Variant::toDate() const
     case VarType::String: {
         double d;
         if (parseNumber(s_, d))
-            return d;
+            return dateInRange(d);
         const QString t = s_.trimmed();
         for (const char* f : {"dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy hh:mm", "dd.MM.yyyy", "yyyy-MM-dd hh:mm:ss",
                               "yyyy-MM-dd", "d.M.yyyy", "hh:mm:ss", "hh:mm", "h:mm"}) {
@@ -309,7 +324,7 @@ double Variant::toDate() const
         throw VbError(vberr::TypeMismatch);
     }
     default:
-        return toDouble();
+        return dateInRange(toDouble());
     }
 }
 

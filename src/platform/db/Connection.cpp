@@ -1,9 +1,12 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/ConnectionCore.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteMessages.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/VbError.h"
 
 #include <QDir>
@@ -22,17 +25,23 @@ namespace velm {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 30000;
+// A text of ours in the session's language.
+QString phrase(const char* german, const char* english)
+{
+    return QString::fromUtf8(LocaleInfo::current().sprache() == 1 ? english : german);
+}
 
 VbError openError(const QString& path, const QString& what)
 {
-    return VbError(vberr::DatabaseError, QStringLiteral("Datenbank \"%1\": %2").arg(QDir::toNativeSeparators(path), what));
+    return VbError(vberr::DatabaseError,
+                   phrase("Datenbank \"%1\": %2", "Database \"%1\": %2").arg(QDir::toNativeSeparators(path), what));
 }
 
 // The engine's complaint of a failed operation on the file at `path`.
 VbError databaseError(const QString& path, const QString& what, sqlite3* db, int rc)
 {
-    const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = SqliteMessages::text(code, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     return openError(path, QStringLiteral("%1 (%2).").arg(what, msg));
 }
 
@@ -49,7 +58,7 @@ public:
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            sqlite3_busy_timeout(db_, BusyWait::limitMs());
         }
         return rc;
     }
@@ -167,13 +176,14 @@ void Connection::open(const QString& connectionText)
     const QFileInfo fi(given);
     const QString path = fi.absoluteFilePath();
     if (!fi.exists())
-        throw openError(path, QStringLiteral("Datei nicht gefunden."));
+        throw openError(path, phrase("Datei nicht gefunden.", "file not found."));
     if (!fi.isFile())
-        throw openError(path, QStringLiteral("keine Datei."));
+        throw openError(path, phrase("keine Datei.", "not a file."));
     if (!fi.isReadable())
-        throw openError(path, QStringLiteral("Datei kann nicht gelesen werden (Zugriff verweigert)."));
+        throw openError(path, phrase("Datei kann nicht gelesen werden (Zugriff verweigert).",
+                                     "the file cannot be read (access denied)."));
     if (fi.size() == 0)
-        throw openError(path, QStringLiteral("Datei ist leer, keine gültige Datenbank."));
+        throw openError(path, phrase("Datei ist leer, keine gültige Datenbank.", "the file is empty, not a valid database."));
 
     sqlite3* db = nullptr;
     // A connection serves one thread at a time (the program's own), so the engine need not
@@ -181,22 +191,23 @@ void Connection::open(const QString& connectionText)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg = SqliteMessages::text(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(db);
-        throw openError(path, QStringLiteral("Datei kann nicht geöffnet werden (%1).").arg(msg));
+        throw openError(path, phrase("Datei kann nicht geöffnet werden (%1).", "the file cannot be opened (%1).").arg(msg));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, BusyWait::limitMs());
     JetCollation::install(db);
     // The engine reads the file only on first use: read its schema now, so that a damaged
     // file is reported here.
     char* err = nullptr;
     const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
     if (check != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(check));
+        const QString msg = SqliteMessages::text(check, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(check)));
         sqlite3_free(err);
         sqlite3_close_v2(db);
-        throw openError(path, QStringLiteral("keine gültige Datenbank oder beschädigt (%1).").arg(msg));
+        throw openError(path, phrase("keine gültige Datenbank oder beschädigt (%1).",
+                                     "not a valid database or damaged (%1).").arg(msg));
     }
     core_->db = db;
     core_->path = path;
@@ -434,7 +445,12 @@ Connection::Hold Connection::holdExclusive(const QString& path)
     Handle h;
     if (h.open(path) != SQLITE_OK)
         return Hold::NotOpened;
-    const int rc = h.exec("BEGIN EXCLUSIVE") & 0xff;
+    int rc = SQLITE_OK;
+    {
+        // A writer of another program is waited for with the windows kept painted.
+        const BusyWait wait(h.get());
+        rc = h.exec("BEGIN EXCLUSIVE") & 0xff;
+    }
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_READONLY)
         return Hold::InUse;
     if (rc != SQLITE_OK)

@@ -1,5 +1,7 @@
 #include "platform/db/ConnectionCore.h"
 
+#include "platform/db/SqliteMessages.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -67,7 +69,7 @@ VbError ConnectionCore::error(int rc) const
         return VbError(vberr::DatabaseSyntax, msg);
     case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_IOERR: case SQLITE_CORRUPT: case SQLITE_NOTADB:
     case SQLITE_READONLY: case SQLITE_FULL: case SQLITE_CANTOPEN: case SQLITE_PERM:
-        return VbError(vberr::DatabaseError, QStringLiteral("%1 (%2)").arg(msg, path));
+        return VbError(vberr::DatabaseError, QStringLiteral("%1 (%2)").arg(SqliteMessages::text(rc, msg), path));
     default:
         return VbError(vberr::DatabaseError, msg);
     }

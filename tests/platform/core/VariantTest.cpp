@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace velm;
 
 using velm::test::errorOf;
@@ -73,6 +75,30 @@ TEST(Variant, DatesCountFromTheEpoch)
     EXPECT_EQ(Variant::date(0.5).toString(), "12:00:00");
     EXPECT_DOUBLE_EQ(Variant::string("01.01.2000").toDate(), 36526.0);
     EXPECT_DOUBLE_EQ(Variant().toDate(), 0.0);
+}
+
+TEST(Variant, NumbersBeyondTheCalendarOverflowAsDates)
+{
+    struct Case {
+        Variant value;
+        int error;  // 0: converts
+    };
+    const Case cases[] = {
+        {Variant::dbl(2958465.5), 0},          // 31.12.9999 12:00
+        {Variant::lng(-657434), 0},            // 01.01.0100
+        {Variant::dbl(2958466.0), vberr::Overflow},
+        {Variant::dbl(-657435.0), vberr::Overflow},
+        {Variant::dbl(1e300), vberr::Overflow},
+        {Variant::dbl(std::nan("")), vberr::Overflow},
+        {Variant::string("3000000"), vberr::Overflow},
+        {Variant::string("-1e7"), vberr::Overflow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.debugText().toStdString());
+        EXPECT_EQ(errorOf([&] { (void)c.value.toDate(); }), c.error);
+        EXPECT_EQ(errorOf([&] { (void)c.value.toDateTime(); }), c.error);
+    }
+    EXPECT_EQ(dateTimeFromDays(Variant::dbl(2958465.5).toDate()), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
 }
 
 TEST(Variant, BooleansAndKinds)
