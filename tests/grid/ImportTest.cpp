@@ -91,6 +91,13 @@ protected:
         flx->setELSELEK(stringArray({"BEM", "ZNR", "TEMP", "DRUCK", "DATUM", "ZEIT"}));
     }
 
+    // One empty data row.
+    void emptyGrid()
+    {
+        grid->setRows(2);
+        for (int col = 0; col < grid->Cols(); ++col)
+            grid->setTextMatrix(1, col, QString());
+    }
     QStringList row(int r) const
     {
         QStringList out;
@@ -172,9 +179,7 @@ TEST_F(Import, ThreeLayoutsWithDamagedAndMissingCycles)
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.configuration);
-        grid->setRows(2);
-        for (int col = 0; col < grid->Cols(); ++col)
-            grid->setTextMatrix(1, col, QString());
+        emptyGrid();
         for (const Message& m : c.messages)
             boxes().answer(m.answer, QString::fromUtf8(m.text), QStringLiteral("MSFlexGrid / Importieren"));
         EXPECT_EQ(flx->IMPORTIEREN(QString::fromUtf8(c.configuration), dataFile(c.file)), c.result);
@@ -254,6 +259,11 @@ TEST_F(Import, BadInputGivesFalseOrAMessageAndNeverHangs)
         // More cycles than a grid row number holds: the rows up to the last one stay.
         {"100,000 cycles", QStringLiteral("Zeile ab 2"), write("viele.txt", many), {}, false, 32767},
         {"no cycle separator", QStringLiteral("Zyklen"), write("ohne.txt", "0;1;2;3;4;5\r\n"), {}, true, 1},
+        {"marker never found", QStringLiteral("Zeile Kopf"), write("ohne-kopf.txt", "1\t2\t3\t4\xb0C\n"), {}, true, 1},
+        // A logger restarted mid-file counts from 0 again: counting up to it would never end.
+        {"cycle number going back", QStringLiteral("Block"),
+         write("zurueck.txt", "4\r\n0\r\n1\r\n2\r\n3\r\n4\r\n1\r\n1\r\n2\r\n3\r\n4\r\n0\r\n1\r\n"), {}, false, 2},
+        {"cycle number with a fraction", QStringLiteral("Block"), write("bruch.txt", "4\r\n0,5\r\n1\r\n"), {}, false, 1},
         {"unknown configuration", QStringLiteral("Unbekannt"), dataFile("lines-lf.txt"), {}, false, 1},
         {"ZL 0", QStringLiteral("Null"), dataFile("lines-lf.txt"), {}, false, 1},
         // A channel at a negative position takes nothing; the other one its values.
@@ -261,9 +271,7 @@ TEST_F(Import, BadInputGivesFalseOrAMessageAndNeverHangs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        grid->setRows(2);
-        for (int col = 0; col < grid->Cols(); ++col)
-            grid->setTextMatrix(1, col, QString());
+        emptyGrid();
         for (const Message& m : c.messages)
             boxes().answer(m.answer, QString::fromUtf8(m.text));
         EXPECT_EQ(flx->IMPORTIEREN(c.configuration, c.file), c.result);
