@@ -2,6 +2,7 @@
 // messages of the reading, the conversion of the values and what damaged input gives.
 #include "GridFixture.h"
 
+#include "platform/core/MousePointer.h"
 #include "testing/SessionFixture.h"
 
 #include <QDir>
@@ -185,8 +186,10 @@ TEST_F(Import, ThreeLayoutsWithDamagedAndMissingCycles)
         EXPECT_EQ(flx->IMPORTIEREN(QString::fromUtf8(c.configuration), dataFile(c.file)), c.result);
         EXPECT_EQ(dataRows(), c.rows);
         EXPECT_EQ(boxes().pendingAnswers(), 0);
-        for (const PromptRecord& box : boxes().boxes())
+        for (const PromptRecord& box : boxes().boxes()) {
             EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+            EXPECT_EQ(box.buttons, MsgButtons::OkCancel);
+        }
         boxes().reset();
     }
 }
@@ -276,6 +279,7 @@ TEST_F(Import, BadInputGivesFalseOrAMessageAndNeverHangs)
             boxes().answer(m.answer, QString::fromUtf8(m.text));
         EXPECT_EQ(flx->IMPORTIEREN(c.configuration, c.file), c.result);
         EXPECT_EQ(grid->Rows() - grid->FixedRows(), c.rows);
+        EXPECT_EQ(MousePointer::current(), MousePointer::Default);  // the hourglass goes on every way out
         EXPECT_EQ(boxes().pendingAnswers(), 0);
         boxes().reset();
     }
