@@ -125,6 +125,17 @@ bool convertLoggerRows(LoggerRows& rows, const LoggerConfig& config, const std::
                              .arg(QLatin1String(what)),
                          MsgButtons::Ok, MsgIcon::Exclamation, importBoxTitle());
     };
+    // Dates and times: the column's texts in the grid's form, or the message when the layout
+    // lacks a token (the step is then left out).
+    auto rewrite = [&](const QString& layout, const std::optional<std::array<int, 3>>& at, int col, QChar sep,
+                       const char* what) {
+        if (layout.isEmpty())
+            return;
+        if (!at)
+            formatMessage(what);
+        else if (col >= 0)
+            eachCell(col, [&](const QString& t) { return rearranged(t, *at, sep); });
+    };
     // Only the channels that were placed: a channel of a gap in the numbering has no column
     // of its own, and cutting its prefix would cut the texts of column 0.
     const int channels = std::min<int>(config.count, static_cast<int>(config.channels.size()));
@@ -136,22 +147,8 @@ bool convertLoggerRows(LoggerRows& rows, const LoggerConfig& config, const std::
                      [&](const QString& t) { return cutAffixes(t, channel(ch).PRAEFIX, channel(ch).SUFFIX); });
         for (int ch = 0; ch < channels; ++ch)
             eachCell(channel(ch).target, withLeadingZero);
-        if (!config.DATUM.isEmpty()) {
-            if (const auto at = dateTokens(config.DATUM)) {
-                if (dateColumn >= 0)
-                    eachCell(dateColumn, [&](const QString& t) { return rearranged(t, *at, QLatin1Char('.')); });
-            } else {
-                formatMessage("Datumsformat");
-            }
-        }
-        if (!config.UHRZEIT.isEmpty()) {
-            if (const auto at = timeTokens(config.UHRZEIT)) {
-                if (timeColumn >= 0)
-                    eachCell(timeColumn, [&](const QString& t) { return rearranged(t, *at, QLatin1Char(':')); });
-            } else {
-                formatMessage("Zeitformat");
-            }
-        }
+        rewrite(config.DATUM, dateTokens(config.DATUM), dateColumn, QLatin1Char('.'), "Datumsformat");
+        rewrite(config.UHRZEIT, timeTokens(config.UHRZEIT), timeColumn, QLatin1Char(':'), "Zeitformat");
         for (int ch = 0; ch < channels; ++ch) {
             const int col = channel(ch).target;
             const int type = col >= 0 && col < static_cast<int>(columnTypes.size()) ? columnTypes[static_cast<std::size_t>(col)] : 0;
