@@ -60,7 +60,7 @@ mdiEINGABE::mdiEINGABE(Session& session, QWidget* parent) : QWidget(parent), ses
     txtKEN->setObjectName(QStringLiteral("txtKEN"));
     Twips::place(txtKEN, 1100, 340, 2800, 360);
     lblKOM = new QLabel(QStringLiteral("Kommentar"), fraKEN);
-    Twips::place(lblKOM, 4150, 400, 1000, 285);
+    Twips::place(lblKOM, 3950, 400, 1200, 285);  // wide enough for its text in the window font
     txtKOM = new TextBoxControl(fraKEN);
     txtKOM->setObjectName(QStringLiteral("txtKOM"));
     Twips::place(txtKOM, 5200, 340, 4850, 360);

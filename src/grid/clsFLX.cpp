@@ -126,7 +126,7 @@ private:
 
 clsFLX::clsFLX(Prompter& prompter, QObject* parent) : QObject(parent), prompter_(prompter) {}
 
-clsFLX::clsFLX(const Session& session, QObject* parent) : clsFLX(session.prompter(), parent) {}
+clsFLX::clsFLX(Session& session, QObject* parent) : clsFLX(session.prompter(), parent) { session_ = &session; }
 
 clsFLX::~clsFLX() = default;
 
@@ -1032,23 +1032,18 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
         return;
     SCHRIFTEN[0] = s.fontObject();
 
-    // Measured without the groups, in the surface's own font.
-    const QString measured = withoutMarkupGroups(text);
-    const double w = s.textWidth(measured);
-    const double h = s.textHeight(measured);
-    double x0 = X - (ARX == 1 ? w / 2 : ARX == 2 ? w : 0);
-    const double y0 = Y - (ARY == 1 ? h / 2 : ARY == 2 ? h : 0);
-
+    // The pieces are laid out first and measured in the fonts they are drawn in, so that the
+    // caption sits where it is aligned (centred over its column).
+    struct Piece {
+        QString text;
+        FontRef font;
+        double shift;
+    };
+    std::vector<Piece> pieces;
     FontRef previous = SCHRIFTEN[0];
-    auto draw = [&](const QString& piece, const FontRef& font, double shiftFactor) {
+    auto add = [&](const QString& piece, const FontRef& font, double shiftFactor) {
         previous = font;
-        s.setFontObject(font);
-        const double d = shiftFactor * s.textHeight(piece);
-        s.setCurrentX(x0 - s.scaleLeft());
-        s.setCurrentY(y0 - d - s.scaleTop());
-        s.print(piece);
-        x0 += s.textWidth(piece);
-        s.setFontObject(SCHRIFTEN[0]);
+        pieces.push_back({piece, font, shiftFactor});
     };
 
     // A count that is no number is reported; after OK the count of the group before stands
@@ -1057,7 +1052,7 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
     for (const MarkupRun& run : splitMarkup(text, UnusableCount::KeepsLastCount)) {
         if (!run.isGroup) {
             if (!run.text.isEmpty())
-                draw(run.text, SCHRIFTEN[2], 0);
+                add(run.text, SCHRIFTEN[2], 0);
             continue;
         }
         if (run.fault != MarkupFault::None)
@@ -1076,7 +1071,7 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
             if (!es.step([&] { piece = ansiPiece(count); }))
                 break;
             if (!piece.isEmpty())
-                draw(piece, SCHRIFTEN[2], 0);
+                add(piece, SCHRIFTEN[2], 0);
             continue;
         }
         FontRef font = previous;
@@ -1097,7 +1092,25 @@ void clsFLX::TEXT(float X, float Y, const Variant& TEXT, std::int16_t ARX, std::
             shift = 0.25;
         }
         if (!run.text.isEmpty())
-            draw(run.text, font, shift);
+            add(run.text, font, shift);
+    }
+
+    double w = 0;
+    for (const Piece& p : pieces) {
+        s.setFontObject(p.font);
+        w += s.textWidth(p.text);
+    }
+    s.setFontObject(SCHRIFTEN[2] ? SCHRIFTEN[2] : SCHRIFTEN[0]);
+    const double h = s.textHeight(withoutMarkupGroups(text));
+    double x0 = X - (ARX == 1 ? w / 2 : ARX == 2 ? w : 0);
+    const double y0 = Y - (ARY == 1 ? h / 2 : ARY == 2 ? h : 0);
+    for (const Piece& p : pieces) {
+        s.setFontObject(p.font);
+        const double d = p.shift * s.textHeight(p.text);
+        s.setCurrentX(x0 - s.scaleLeft());
+        s.setCurrentY(y0 - d - s.scaleTop());
+        s.print(p.text);
+        x0 += s.textWidth(p.text);
     }
     s.setFontObject(SCHRIFTEN[0]);
 }

@@ -13,6 +13,9 @@
 //
 // Run-time errors of a member are shown in a box titled "MSFlexGrid / ..." with OK (go on
 // with the next statement) and Cancel (leave the member).
+//
+// It also imports data-logger files by a logger configuration of the presets database
+// (clsFLX_Import.cpp) and thins the rows out to a reduced number (clsFLX_Filter.cpp).
 
 #include "platform/draw/Surface.h"
 #include "platform/core/Variant.h"
@@ -31,6 +34,8 @@ namespace velm {
 class ComboBoxControl;
 class ErrorScope;
 class FlexGrid;
+class LoggerRows;
+struct LoggerConfig;
 class PictureBox;
 class Prompter;
 class Session;
@@ -40,7 +45,8 @@ class clsFLX : public QObject {
     Q_OBJECT
 public:
     explicit clsFLX(Prompter& prompter, QObject* parent = nullptr);
-    explicit clsFLX(const Session& session, QObject* parent = nullptr);
+    // A controller made with the session can import logger files (it reads the presets).
+    explicit clsFLX(Session& session, QObject* parent = nullptr);
     ~clsFLX() override;
 
     // --- binding ---
@@ -112,6 +118,18 @@ public:
     void ZEILEENTFERNEN();
     void TOOLTIP(float X, float Y);
 
+    // Reads the logger file DATEI by the configuration named AKVK into the grid, one cycle
+    // per row from the first import row on (the one data row of a grid with a single data
+    // row, else a new row after the last), then converts the values and refreshes the grid.
+    // True when the file was read to its end and converted. A disabled grid, an unknown
+    // configuration, a file that cannot be read, Cancel in a message of the reading or an
+    // error give False; the rows read so far keep their raw texts.
+    bool IMPORTIEREN(const QString& AKVK, const QString& DATEI);
+    // Asks for a first row, a last row and a reduced number of rows, and keeps of that range
+    // only the rows whose number is a multiple of the step; the companion grid loses the
+    // same rows.
+    void ZEILENFILTER();
+
     // Routes the events of the bound grid, editors and caption surface to the members above,
     // as a window that owns the grid does: double click and typed keys open the editor,
     // Enter in the editor commits and moves to the next cell, a click or a scroll commits,
@@ -140,7 +158,14 @@ private:
 
     bool commitEditor(ErrorScope& es, bool listEditor);
 
+    // The configuration named AKVK with its channel table; false when there is none, its ZL is
+    // below 1 or a channel cannot be read.
+    bool readLoggerConfig(const QString& AKVK, LoggerConfig& config);
+    // Writes the staged rows touched since the last call into the grid.
+    void showImported(LoggerRows& rows);
+
     Prompter& prompter_;
+    Session* session_ = nullptr;
     Surface* captionSurface_ = nullptr;
     std::unique_ptr<clsFLX> ownCompanion_;
     bool inRowOperation_ = false;

@@ -41,13 +41,14 @@ TEST_F(Captions, MarkupPiecesFontsAndShifts)
 {
     layout(integerArray({0, 0, 0, 0, 0, 0}), 1);  // 20 mm columns of 1134 twips
     flx->setELST1(stringArray({"m{t,1}c", "{g,1}r{h,1}s", "{c,177}x", "{t,5}ab", "{q,2}uvw", ""}));
-    const double own = rec->fontSize();  // the surface's own font measures the whole caption
+    const double own = rec->fontSize();  // the surface's own font, used by no caption piece
     flx->BESCHRIFTEN();
     const auto ops = drawnTexts();
     ASSERT_EQ(ops.size(), 9u);
 
-    // "m{t,1}c": m in the grid font, c small and lowered, right behind it; centred on the column.
-    const double x0 = 56.7 + 1134 / 2.0 - width("mc", own) / 2;
+    // "m{t,1}c": m in the grid font, c small and lowered, right behind it; centred on the
+    // column by the widths they are drawn with.
+    const double x0 = 56.7 + 1134 / 2.0 - (width("m", 11) + width("c", 9)) / 2;
     EXPECT_EQ(ops[0].text, "m");
     EXPECT_NEAR(ops[0].x1, x0, 1e-3);  // positions pass through single precision
     EXPECT_NEAR(ops[0].y1, 0, 1e-3);  // positions pass through single precision
@@ -65,10 +66,10 @@ TEST_F(Captions, MarkupPiecesFontsAndShifts)
     EXPECT_EQ(ops[3].text, "s");
     EXPECT_NEAR(ops[3].y1, -0.25 * height(9), 1e-3);  // positions pass through single precision
 
-    // "{c,177}x": the character of ANSI code 177 in the grid font, not measured.
+    // "{c,177}x": the character of ANSI code 177 in the grid font, measured with the rest.
     EXPECT_EQ(ops[4].text, QString(QChar(0xB1)));
     EXPECT_EQ(ops[4].font.size, 11);
-    EXPECT_NEAR(ops[4].x1, 56.7 + 2 * 1134 + 1134 / 2.0 - width("x", own) / 2, 1e-3);  // positions pass through single precision
+    EXPECT_NEAR(ops[4].x1, 56.7 + 2 * 1134 + 1134 / 2.0 - width("+x", 11) / 2, 1e-3);  // positions pass through single precision
     EXPECT_EQ(ops[5].text, "x");
 
     // "{t,5}ab": the count runs past the end: the two characters there.
@@ -118,7 +119,7 @@ TEST_F(Captions, TwoLinesScrollingAndTheSurfaceWidth)
     grid->setLeftCol(2);  // the scroll redraws the captions
     ASSERT_FALSE(drawnTexts().empty());
     EXPECT_EQ(drawnTexts()[0].text, "C");
-    EXPECT_NEAR(drawnTexts()[0].x1, 56.7 + 5670 / 2.0 - width("C", rec->fontSize()) / 2, 1e-3);  // positions pass through single precision
+    EXPECT_NEAR(drawnTexts()[0].x1, 56.7 + 5670 / 2.0 - width("C", 11) / 2, 1e-3);  // positions pass through single precision
 }
 
 TEST_F(Captions, NothingWithoutSurfaceOrCaptionsAndMalformedGroups)
