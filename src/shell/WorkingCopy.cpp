@@ -1,6 +1,7 @@
 #include "shell/WorkingCopy.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseStamp.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/VbError.h"
 
@@ -117,6 +118,8 @@ void WorkingCopy::make(const QString& projectDatabase)
     // A copy left without a marker is put aside at the next start, never offered.
     const QString oldOrigin = QFileInfo(path_).isFile() ? origin() : QString();
     removeMarker(path_);
+    // Taken before the copy: a save of another session while it runs is then seen as a change.
+    const std::optional<DatabaseStamp> met = DatabaseStamp::of(projectDatabase);
     try {
         // The copy need not reach the disk before it is used: until the first change is
         // written (and the engine syncs the file) the project database holds the same.
@@ -132,6 +135,8 @@ void WorkingCopy::make(const QString& projectDatabase)
         throw;
     }
     writeMarker(path_, absolute(projectDatabase));
+    if (met)
+        recordStamps(met->text());
 }
 
 QString WorkingCopy::setAside() const
@@ -188,7 +193,7 @@ void WorkingCopy::close()
         cnnX_->close();
 }
 
-void WorkingCopy::saveBack(const QString& projectDatabase) const
+bool WorkingCopy::saveBack(const QString& projectDatabase, const ReplaceQuestion& mayReplace) const
 {
     if (!cnnX_ || !cnnX_->isOpen())
         throw VbError(vberr::ObjectNotSet);
@@ -199,10 +204,11 @@ void WorkingCopy::saveBack(const QString& projectDatabase) const
     if (dst.isDir() || (dst.exists() && !FileOps::mayWrite(target)))
         throw VbError(vberr::PermissionDenied);
 
+    removeStaleTemporaries(target);
     QString temp;
     try {
-        temp = FileOps::createTemporary(target);
-        cnnX_->backupTo(temp);
+        temp = FileOps::createTemporary(temporaryPrefix(target));
+        cnnX_->copyTo(temp);
         // The new file keeps the project database's permissions.
         FileOps::copyPermissions(target, temp);
         FileOps::checkFault(FileOp::Copy, {cnnX_->path(), target});
@@ -223,12 +229,31 @@ void WorkingCopy::saveBack(const QString& projectDatabase) const
                 break;
             }
         }
+        // Asked again while no one else can write it: another save may have come in between.
+        if (!mayReplaceProject(target, mayReplace)) {
+            removeQuietly(temp);
+            return false;
+        }
+        // The new file's stamp goes into the marker before it takes the name, so that a save
+        // killed right after the rename is still known as this copy's own.
+        const std::optional<DatabaseStamp> saved = DatabaseStamp::of(temp);
+        const QStringList met = markerStamps();
+        if (saved)
+            recordStamps(met.value(0), saved->text());
         FileOps::renameOver(temp, target);
+        accepted_.clear();
+        try {
+            if (saved)
+                recordStamps(saved->text());
+        } catch (const VbError&) {
+            // The save is done; the marker's pending stamp still knows the new file as ours.
+        }
     } catch (...) {
         if (!temp.isEmpty())
             removeQuietly(temp);
         throw;
     }
+    return true;
 }
 
 QString WorkingCopy::compactTempPath(const QString& workingCopy)

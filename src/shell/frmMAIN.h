@@ -34,6 +34,7 @@ namespace velm {
 class Connection;
 class ErrorScope;
 class Session;
+class SessionLocks;
 class StatusBar;
 class mdiAUTOSTART;
 class mdiEINGABE;
@@ -152,6 +153,10 @@ private:
     // `kept`: the copy of an interrupted run is kept.
     StartStep chooseWorkingCopy(ErrorScope& scope, bool& kept);
     StartStep openWorkingCopy(ErrorScope& scope, bool kept);
+    // One session per user: refused while another holds the lock beside the working copy.
+    StartStep takeSessionLock(ErrorScope& scope);
+    // The project's lock of this session; tells who else has the project open.
+    StartStep announceProjectUsers(ErrorScope& scope);
     // The last step: the window and the start window inside it.
     void showWindows();
     void STATUSDATENSATZ();
@@ -220,6 +225,8 @@ private:
 
     // File/Save; true when the working copy reached the project folder.
     bool save();
+    // Asked before File/Save replaces a project database someone else saved since; true: replace.
+    bool askReplaceChanged(const QString& title);
     // The session's own working copy; 91 when there is none.
     WorkingCopy& ownCopy();
 
@@ -246,6 +253,7 @@ private:
     // compacted and removed at the end, never a copy of an interrupted run that start-up did
     // not get to, nor one of another project.
     std::optional<WorkingCopy> workingCopy_;
+    std::shared_ptr<SessionLocks> locks_;  // taken at start-up, given up at the end of the session
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
     int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
     int pendingCloseReason_ = 0;  // an end from outside waiting for them

@@ -1,0 +1,135 @@
+#include "platform/core/LockFile.h"
+
+#include "platform/core/ProcessInfo.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velm {
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// At most the first 4 KB: a lock file is a few lines; a bigger one is garbage.
+QByteArray readAll(int fd)
+{
+    QByteArray out(4096, Qt::Uninitialized);
+    const ssize_t n = ::pread(fd, out.data(), std::size_t(out.size()), 0);
+    out.truncate(n > 0 ? qsizetype(n) : 0);
+    return out;
+}
+
+// The descriptor still names the file at `path` (a holder that ended may have removed it
+// between our open and our lock).
+bool stillThere(int fd, const QString& path)
+{
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::stat(native(path).constData(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+QByteArray LockFile::Holder::text() const
+{
+    auto clean = [](QString s) { return s.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).toUtf8(); };
+    return "user=" + clean(user) + "\nhost=" + clean(host) + "\nprocess=" + QByteArray::number(process) + "\nsince="
+        + clean(since) + "\n";
+}
+
+LockFile::Holder LockFile::Holder::parse(const QByteArray& text)
+{
+    Holder h;
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray key = line.left(eq);
+        const QString value = QString::fromUtf8(line.mid(eq + 1)).trimmed();
+        if (key == "user")
+            h.user = value;
+        else if (key == "host")
+            h.host = value;
+        else if (key == "process")
+            h.process = value.toLongLong();
+        else if (key == "since")
+            h.since = value;
+    }
+    return h;
+}
+
+LockFile::Holder LockFile::Holder::current(const QString& user)
+{
+    return {user, ProcessInfo::hostName(), ProcessInfo::currentId(),
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+}
+
+LockFile::State LockFile::inspect(const QString& path, Holder* holder)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT ? State::Free : State::Unreadable;
+    if (holder)
+        *holder = Holder::parse(readAll(fd));
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return free ? State::Free : State::Held;
+}
+
+LockFile::State LockFile::take(const QString& path, const Holder& me, Holder* holder)
+{
+    release();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            if (errno == EACCES || errno == EPERM || errno == ELOOP) {
+                struct stat st {};
+                return ::lstat(native(path).constData(), &st) == 0 ? State::Unreadable : State::NotWritable;
+            }
+            return State::NotWritable;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            if (holder)
+                *holder = Holder::parse(readAll(fd));
+            ::close(fd);
+            return err == EWOULDBLOCK ? State::Held : State::Unreadable;
+        }
+        if (!stillThere(fd, path)) {
+            ::close(fd);
+            continue;
+        }
+        // Readable by everyone who may look into the folder: it names its holder, nothing more.
+        // A lock whose text cannot be written still holds; others read its holder as unknown.
+        const QByteArray text = me.text();
+        ::fchmod(fd, 0644);
+        if (::ftruncate(fd, 0) == 0)
+            (void)!::pwrite(fd, text.constData(), std::size_t(text.size()), 0);
+        fd_ = fd;
+        path_ = path;
+        return State::Free;
+    }
+    return State::Held;
+}
+
+void LockFile::release()
+{
+    if (fd_ < 0)
+        return;
+    // Removed while it is still held: whoever opens it after this finds it gone and starts over.
+    if (stillThere(fd_, path_))
+        ::unlink(native(path_).constData());
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+}  // namespace velm
