@@ -81,6 +81,8 @@ void removeMarker(const QString& workingCopy)
 
 WorkingCopy::WorkingCopy(QString path) : path_(std::move(path)) {}
 
+QString WorkingCopy::namePart(const QString& name) { return fileNamePart(name); }
+
 float WorkingCopy::sizeMB(const QString& path)
 {
     // In tenths of MB, by integers: the half goes to the even neighbour exactly.

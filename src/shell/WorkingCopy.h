@@ -82,6 +82,8 @@ public:
     // True when the project database may be replaced: unchanged, or `mayReplace` agreed (the
     // stamp it agreed to is then kept, so that it is not asked again for the same file).
     bool mayReplaceProject(const QString& projectDatabase, const ReplaceQuestion& mayReplace) const;
+    // A name as part of a plain file name: letters, digits, '.', '-' and '_', no leading dot.
+    static QString namePart(const QString& name);
     // Temporary files of saves carry who made them: "<project database>.<user>@<machine>@<process>"
     // followed by ".<unique>.tmp".
     static QString temporaryPrefix(const QString& projectDatabase);

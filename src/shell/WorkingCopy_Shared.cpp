@@ -17,20 +17,6 @@ namespace velm {
 
 namespace {
 
-// A user or machine name as part of a file name: no '@' (it separates the parts), no path
-// separator, nothing hidden.
-QString namePart(const QString& name)
-{
-    QString out;
-    for (const QChar c : name)
-        out += c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_')
-            ? c
-            : QLatin1Char('_');
-    while (out.startsWith(QLatin1Char('.')))
-        out.remove(0, 1);
-    return out.isEmpty() ? QStringLiteral("_") : out.left(64);
-}
-
 QStringList readLines(const QString& path)
 {
     QFile f(path);
