@@ -36,6 +36,20 @@ bool stillThere(int fd, const QString& path)
         && a.st_ino == b.st_ino;
 }
 
+// A file system that keeps no locks (some network file systems): the holder's text decides.
+// A process of this machine holds while it runs; one of another machine cannot be asked and
+// is taken to hold; a text that names no one holds nothing.
+bool noLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == EINVAL; }
+
+bool holdsByText(const LockFile::Holder& h)
+{
+    if (h.host.isEmpty() || h.process <= 0)
+        return false;
+    if (h.host != ProcessInfo::hostName())
+        return true;
+    return h.process != ProcessInfo::currentId() && ProcessInfo::isAlive(h.process);
+}
+
 }  // namespace
 
 QByteArray LockFile::Holder::text() const
@@ -77,11 +91,15 @@ LockFile::State LockFile::inspect(const QString& path, Holder* holder)
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return errno == ENOENT ? State::Free : State::Unreadable;
+    const Holder h = Holder::parse(readAll(fd));
     if (holder)
-        *holder = Holder::parse(readAll(fd));
-    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        *holder = h;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    const int err = errno;
     ::close(fd);
-    return free ? State::Free : State::Held;
+    if (!locked && noLocksHere(err))
+        return holdsByText(h) ? State::Held : State::Free;
+    return locked ? State::Free : State::Held;
 }
 
 LockFile::State LockFile::take(const QString& path, const Holder& me, Holder* holder)
@@ -98,10 +116,14 @@ LockFile::State LockFile::take(const QString& path, const Holder& me, Holder* ho
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
+            const Holder h = Holder::parse(readAll(fd));
             if (holder)
-                *holder = Holder::parse(readAll(fd));
-            ::close(fd);
-            return err == EWOULDBLOCK ? State::Held : State::Unreadable;
+                *holder = h;
+            if (!noLocksHere(err) || holdsByText(h)) {
+                ::close(fd);
+                return err == EWOULDBLOCK || noLocksHere(err) ? State::Held : State::Unreadable;
+            }
+            // No locks here and the holder is gone: taken over by its text alone.
         }
         if (!stillThere(fd, path)) {
             ::close(fd);

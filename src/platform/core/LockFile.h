@@ -2,7 +2,9 @@
 // A lock file: a small file whose holder keeps it open under an advisory lock of the system
 // (flock). The system gives the lock up when the holder's process ends in any way, so a file
 // that no process holds is stale, whatever it says and however old it looks (no clock is
-// consulted). The file names its holder: user, machine, process, the time it was taken.
+// consulted). The file names its holder: user, machine, process, the time it was taken. On a
+// file system that keeps no such locks the text decides: a process of this machine holds while
+// it runs, one of another machine is taken to hold.
 
 #include <QString>
 
