@@ -464,3 +464,30 @@ TEST_F(SeveralSessions, SaveRemovesTheTemporaryFilesOfSavesWhoseProcessIsGone)
     for (const File& f : files)
         EXPECT_EQ(QFileInfo::exists(lead + f.name), f.stays) << f.name.toStdString();
 }
+
+TEST_F(SeveralSessions, SaveKilledRightAfterItsRenameIsStillKnownAsTheSessionsOwn)
+{
+    started();
+    Connection& cnnX = *w->session().cnnX;
+    cnnX.execute("INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (1,'EINS',0)");
+    w->markChanged();
+    choose(*w, w->mnuDATEI, w->mnuSPEICHERN);
+    ASSERT_TRUE(boxes().finish());
+    // The marker as a kill between the rename and the marker's last write leaves it: the stamp
+    // before the save, and the new file's stamp as the pending one.
+    const QString marker = WorkingCopy(fx->workingCopy).markerPath();
+    QFile f(marker);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    f.close();
+    ASSERT_EQ(lines.size(), 2);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((lines[0] + "\n1 2 3 4:5\n" + lines[1] + "\n").toUtf8());
+    f.close();
+
+    cnnX.execute("INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (2,'ZWEI',0)");
+    w->markChanged();
+    choose(*w, w->mnuDATEI, w->mnuSPEICHERN);
+    EXPECT_TRUE(boxes().finish());
+    EXPECT_EQ(kens(fx->projectDatabase), QStringList({"EINS", "ZWEI"}));
+}
