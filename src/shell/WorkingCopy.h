@@ -1,6 +1,7 @@
 #pragma once
 // The per-user working copy of the project database: its path, the marker file beside it that
-// names the project it was made from, and the connection cnnX on it. It makes the copy at
+// names the project it was made from (first line; then the project database's stamps, see
+// projectChanged), and the connection cnnX on it. It makes the copy at
 // start, recognises a copy left by another project, saves it back, compacts it and removes it
 // at the end. Every failure throws VbError (53, 58, 70, 75, 76 as FileOps reports them, 91
 // without an open cnnX, or the database errors); no boxes are shown here.
