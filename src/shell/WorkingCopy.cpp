@@ -53,12 +53,13 @@ QString fileNamePart(const QString& name)
     return out.isEmpty() ? QStringLiteral("UNBEKANNT") : out;
 }
 
-void writeMarker(const QString& workingCopy, const QString& projectDatabase)
+// `stamp`: the project database's stamp as a second line (see projectChanged), when known.
+void writeMarker(const QString& workingCopy, const QString& projectDatabase, const QString& stamp = {})
 {
     const QString marker = markerOf(workingCopy);
     const QString temp = marker + QStringLiteral(".new");
     QFile f(temp);
-    const QByteArray line = projectDatabase.toUtf8() + '\n';
+    const QByteArray line = projectDatabase.toUtf8() + '\n' + (stamp.isEmpty() ? QByteArray() : stamp.toUtf8() + '\n');
     const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(line) == line.size() && f.flush();
     f.close();
     if (!written || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(marker).constData()) != 0) {
@@ -136,9 +137,7 @@ void WorkingCopy::make(const QString& projectDatabase)
         }
         throw;
     }
-    writeMarker(path_, absolute(projectDatabase));
-    if (met)
-        recordStamps(met->text());
+    writeMarker(path_, absolute(projectDatabase), met ? met->text() : QString());
 }
 
 QString WorkingCopy::setAside() const

@@ -131,9 +131,12 @@ LockFile::State LockFile::take(const QString& path, const Holder& me, Holder* ho
         }
         // Readable by everyone who may look into the folder: it names its holder, nothing more.
         // A lock whose text cannot be written still holds; others read its holder as unknown.
+        // A new file is not truncated: ext4 writes a truncated file through to the disk when
+        // it is closed, which would cost every start and end of a session a wait for the disk.
         const QByteArray text = me.text();
+        struct stat st {};
         ::fchmod(fd, 0644);
-        if (::ftruncate(fd, 0) == 0)
+        if (::fstat(fd, &st) == 0 && (st.st_size == 0 || ::ftruncate(fd, 0) == 0))
             (void)!::pwrite(fd, text.constData(), std::size_t(text.size()), 0);
         fd_ = fd;
         path_ = path;
