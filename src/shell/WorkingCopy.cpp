@@ -1,6 +1,7 @@
 #include "shell/WorkingCopy.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseStamp.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/LocaleInfo.h"
 #include "platform/core/VbError.h"
@@ -53,12 +54,13 @@ QString fileNamePart(const QString& name)
     return out.isEmpty() ? QStringLiteral("UNBEKANNT") : out;
 }
 
-void writeMarker(const QString& workingCopy, const QString& projectDatabase)
+// `stamp`: the project database's stamp as a second line (see projectChanged), when known.
+void writeMarker(const QString& workingCopy, const QString& projectDatabase, const QString& stamp = {})
 {
     const QString marker = markerOf(workingCopy);
     const QString temp = marker + QStringLiteral(".new");
     QFile f(temp);
-    const QByteArray line = projectDatabase.toUtf8() + '\n';
+    const QByteArray line = projectDatabase.toUtf8() + '\n' + (stamp.isEmpty() ? QByteArray() : stamp.toUtf8() + '\n');
     const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(line) == line.size() && f.flush();
     f.close();
     if (!written || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(marker).constData()) != 0) {
@@ -94,6 +96,8 @@ void removeMarker(const QString& workingCopy)
 }  // namespace
 
 WorkingCopy::WorkingCopy(QString path) : path_(std::move(path)) {}
+
+QString WorkingCopy::namePart(const QString& name) { return fileNamePart(name); }
 
 float WorkingCopy::sizeMB(const QString& path)
 {
@@ -132,6 +136,8 @@ void WorkingCopy::make(const QString& projectDatabase)
     // A copy left without a marker is put aside at the next start, never offered.
     const QString oldOrigin = QFileInfo(path_).isFile() ? origin() : QString();
     removeMarker(path_);
+    // Taken before the copy: a save of another session while it runs is then seen as a change.
+    const std::optional<DatabaseStamp> met = DatabaseStamp::of(projectDatabase);
     try {
         // The copy need not reach the disk before it is used: until the first change is
         // written (and the engine syncs the file) the project database holds the same.
@@ -146,7 +152,7 @@ void WorkingCopy::make(const QString& projectDatabase)
         }
         throw;
     }
-    writeMarker(path_, absolute(projectDatabase));
+    writeMarker(path_, absolute(projectDatabase), met ? met->text() : QString());
 }
 
 QString WorkingCopy::setAside() const
@@ -203,7 +209,7 @@ void WorkingCopy::close()
         cnnX_->close();
 }
 
-void WorkingCopy::saveBack(const QString& projectDatabase) const
+bool WorkingCopy::saveBack(const QString& projectDatabase, const ReplaceQuestion& mayReplace) const
 {
     if (!cnnX_ || !cnnX_->isOpen())
         throw VbError(vberr::ObjectNotSet);
@@ -214,10 +220,11 @@ void WorkingCopy::saveBack(const QString& projectDatabase) const
     if (dst.isDir() || (dst.exists() && !FileOps::mayWrite(target)))
         throw VbError(vberr::PermissionDenied);
 
+    removeStaleTemporaries(target);
     QString temp;
     try {
-        temp = FileOps::createTemporary(target);
-        cnnX_->backupTo(temp);
+        temp = FileOps::createTemporary(temporaryPrefix(target));
+        cnnX_->copyTo(temp);
         // The new file keeps the project database's permissions.
         FileOps::copyPermissions(target, temp);
         FileOps::checkFault(FileOp::Copy, {cnnX_->path(), target});
@@ -238,12 +245,31 @@ void WorkingCopy::saveBack(const QString& projectDatabase) const
                 break;
             }
         }
+        // Asked again while no one else can write it: another save may have come in between.
+        if (!mayReplaceProject(target, mayReplace)) {
+            removeQuietly(temp);
+            return false;
+        }
+        // The new file's stamp goes into the marker before it takes the name, so that a save
+        // killed right after the rename is still known as this copy's own.
+        const std::optional<DatabaseStamp> saved = DatabaseStamp::of(temp);
+        const QStringList met = markerStamps();
+        if (saved)
+            recordStamps(met.value(0), saved->text());
         FileOps::renameOver(temp, target);
+        accepted_.clear();
+        try {
+            if (saved)
+                recordStamps(saved->text());
+        } catch (const VbError&) {
+            // The save is done; the marker's pending stamp still knows the new file as ours.
+        }
     } catch (...) {
         if (!temp.isEmpty())
             removeQuietly(temp);
         throw;
     }
+    return true;
 }
 
 QString WorkingCopy::compactTempPath(const QString& workingCopy)

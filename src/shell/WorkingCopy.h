@@ -1,6 +1,7 @@
 #pragma once
 // The per-user working copy of the project database: its path, the marker file beside it that
-// names the project it was made from, and the connection cnnX on it. It makes the copy at
+// names the project it was made from (first line; then the project database's stamps, see
+// projectChanged), and the connection cnnX on it. It makes the copy at
 // start, recognises a copy left by another project, saves it back, compacts it and removes it
 // at the end. Every failure throws VbError (53, 58, 70, 75, 76 as FileOps reports them, 91
 // without an open cnnX, or the database errors); no boxes are shown here.
@@ -11,7 +12,9 @@
 // copy}; remove -> Delete {working copy}.
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace velm {
@@ -57,11 +60,16 @@ public:
     std::shared_ptr<Connection> open();
     // Closes cnnX (before the file is compacted).
     void close();
+    // Asked before a save replaces a project database that changed since this copy last met
+    // it (see projectChanged); true replaces it all the same.
+    using ReplaceQuestion = std::function<bool()>;
     // Save: a consistent copy of the database through cnnX into a temporary file in the
     // project database's folder, on the disk, then one rename over the project database. A
     // project database the user may not write is refused (70), as a plain copy would be; one
     // that another program keeps in use through the wait is refused (70) with a text that says so.
-    void saveBack(const QString& projectDatabase) const;
+    // With `mayReplace`, a project database that changed since is replaced only when it says
+    // so (checked again while no one else can write it); false when it said no.
+    bool saveBack(const QString& projectDatabase, const ReplaceQuestion& mayReplace = {}) const;
     // Compaction step 1: removes a stale `temp`, then compacts the (closed) working copy into
     // `temp`. The working copy is unchanged.
     void compactInto(const QString& temp) const;
@@ -77,8 +85,32 @@ public:
     // Compaction temporary file: the path up to the first ".mdb" (any case) + "TEMP.mdb".
     static QString compactTempPath(const QString& workingCopy);
 
+    // Several sessions on one project (WorkingCopy_Shared.cpp).
+    // True when the project database was written or replaced since this copy was made from it
+    // or last saved back (the stamps the marker keeps), or when the marker cannot tell; false
+    // for an unchanged one, one this session's interrupted save left, one the user already
+    // agreed to replace, and a missing one.
+    bool projectChanged(const QString& projectDatabase) const;
+    // True when the project database may be replaced: unchanged, or `mayReplace` agreed (the
+    // stamp it agreed to is then kept, so that it is not asked again for the same file).
+    bool mayReplaceProject(const QString& projectDatabase, const ReplaceQuestion& mayReplace) const;
+    // A name as part of a plain file name: letters, digits, '.', '-' and '_', no leading dot.
+    static QString namePart(const QString& name);
+    // Temporary files of saves carry who made them: "<project database>.<user>@<machine>@<process>"
+    // followed by ".<unique>.tmp".
+    static QString temporaryPrefix(const QString& projectDatabase);
+    // Removes the temporary files of saves beside the project database whose process is gone
+    // (on this machine; those of other machines are left alone); the names removed.
+    static QStringList removeStaleTemporaries(const QString& projectDatabase);
+
 private:
+    // The marker's stamp lines: the project database as this copy last met it, and the stamp
+    // of a save about to take the name (until that save is through).
+    void recordStamps(const QString& met, const QString& pending = {}) const;
+    QStringList markerStamps() const;
+
     QString path_;
+    mutable QString accepted_;  // the stamp of a changed project database the user agreed to replace
     std::shared_ptr<Connection> cnnX_;
 };
 

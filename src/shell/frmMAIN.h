@@ -37,6 +37,7 @@ class ErrorScope;
 class Printer;
 class VbError;
 class Session;
+class SessionLocks;
 class StatusBar;
 class mdiAUTOSTART;
 class mdiEINGABE;
@@ -169,6 +170,10 @@ private:
     // The error of opening a working copy just made from the project database, told about the
     // project database (the copy only carries its fault).
     VbError projectDatabaseFault(const VbError& error) const;
+    // One session per user: refused while another holds the lock beside the working copy.
+    StartStep takeSessionLock(ErrorScope& scope);
+    // The project's lock of this session; tells who else has the project open.
+    StartStep announceProjectUsers(ErrorScope& scope);
     // The last step: the window and the start window inside it.
     void showWindows();
     void STATUSDATENSATZ();
@@ -238,6 +243,8 @@ private:
 
     // File/Save; true when the working copy reached the project folder.
     bool save();
+    // Asked before File/Save replaces a project database someone else saved since; true: replace.
+    bool askReplaceChanged(const QString& title);
     // The session's own working copy; 91 when there is none.
     WorkingCopy& ownCopy();
 
@@ -268,6 +275,7 @@ private:
     // compacted and removed at the end, never a copy of an interrupted run that start-up did
     // not get to, nor one of another project.
     std::optional<WorkingCopy> workingCopy_;
+    std::shared_ptr<SessionLocks> locks_;  // taken at start-up, given up at the end of the session
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
     int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
     int pendingCloseReason_ = -1;  // a close waiting for them (-1: none)

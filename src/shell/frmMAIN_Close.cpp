@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "session/Session.h"
+#include "shell/SessionLocks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,6 +184,9 @@ void frmMAIN::MDIForm_Unload(int reason)
                 workingCopy_->remove();
         }))
         return;
+    // The working copy is settled: another session may start now.
+    if (locks_)
+        locks_->release();
     ended_ = true;
     // End the program: the event loop stops (when one runs; tests have none).
     if (QThread::currentThread()->loopLevel() > 0)

@@ -56,13 +56,15 @@ bool frmMAIN::save()
         if (s.prompter().message(text, MsgButtons::YesNo, MsgIcon::Question, title, help) == MsgResult::Yes)
             mnuKOMPRIMIEREN_Click();
     }
+    // Another session's save is undone only after a Yes.
+    const WorkingCopy::ReplaceQuestion mayReplace = [&] { return askReplaceChanged(title); };
+    bool replace = false;
+    if (!scope.step([&] { replace = ownCopy().mayReplaceProject(projectDatabase(), mayReplace); }) || !replace)
+        return leave();
     if (!scope.step([] { MousePointer::set(MousePointer::Hourglass); }))
         return leave();
     bool copied = false;
-    if (!scope.step([&] {
-            ownCopy().saveBack(projectDatabase());
-            copied = true;
-        }))
+    if (!scope.step([&] { copied = ownCopy().saveBack(projectDatabase(), mayReplace); }))
         return leave();
     // Only a copy that reached the project folder clears the flag.
     if (copied)

@@ -70,6 +70,8 @@ bool frmMAIN::MDIForm_Load()
         [&] { return readAdministration(scope); },
         [&] { return session_->developmentMode ? StartStep::Next : checkProjectFolders(scope); },
         [&] { return showProjectPanels(scope); },
+        [&] { return takeSessionLock(scope); },
+        [&] { return announceProjectUsers(scope); },
         [&] { return chooseWorkingCopy(scope, kept); },
         [&] { return openWorkingCopy(scope, kept); },
         [&] { return next(scope.step([&] { STATUSDATENSATZ(); })); },

@@ -307,6 +307,22 @@ void FileOps::renameOver(const QString& source, const QString& target)
     syncFolder(dst.absolutePath());
 }
 
+void FileOps::copyInto(const QString& source, const QString& target)
+{
+    Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw VbError(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
+    Fd out(::open(native(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (out.get() < 0)
+        throw VbError(errno == ENOENT ? vberr::FileNotFound : vberr::PermissionDenied);
+    if (const int err = copyData(in.get(), out.get(), true))
+        throw ioError(err);
+    if (::fdatasync(out.get()) != 0)
+        throw ioError(errno);
+    if (const int err = out.close())
+        throw ioError(err);
+}
+
 void FileOps::syncFile(const QString& path)
 {
     Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));

@@ -38,6 +38,9 @@ public:
     // or the new file, also after a crash: the source's data reaches the disk first, the new
     // name after it. An existing target must be a writable file (else 70); a missing source 53.
     static void renameOver(const QString& source, const QString& target);
+    // Copies the data of `source` into the existing file `target` (made empty first), on the
+    // disk when it returns; for a temporary file of the caller's own that then takes its name.
+    static void copyInto(const QString& source, const QString& target);
     // Writes a file's data through to the disk, with the size and block map that reading it
     // back needs (fdatasync); 75 when that fails.
     static void syncFile(const QString& path);

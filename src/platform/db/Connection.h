@@ -83,6 +83,10 @@ public:
     // engine's backup, whatever the journal mode), replacing what it held, on the disk when it
     // returns. Not while a transaction is open. Throws VbError on failure.
     void backupTo(const QString& path);
+    // The same, faster where it can: in a rollback-journal mode the file itself is consistent
+    // while a read transaction keeps every writer off, so its bytes are copied (as cp does)
+    // under one; in other modes (write-ahead log) the engine's backup.
+    void copyTo(const QString& path);
     // True when the engine's quick check finds the open database sound.
     bool passesQuickCheck();
 

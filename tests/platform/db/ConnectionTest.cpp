@@ -196,6 +196,34 @@ TEST_F(DbTest, BackupIsACompleteCopy)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT [ID] FROM [E1] WHERE [KEN]='PROBE'")), Variant::lng(7));
 }
 
+TEST_F(DbTest, FastCopyIsCompleteInEveryJournalMode)
+{
+    // With a write-ahead log the last rows are not in the file itself: a byte copy would lose them.
+    for (const char* mode : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(mode);
+        cnn.close();
+        QFile::remove(tempDir() + QStringLiteral("/test.mdb"));
+        openNew(QStringLiteral("project"), QStringLiteral("INSERT INTO E1 (ID, KEN, AKT) VALUES (7, 'Probe', 1);"));
+        cnn.scalar(QStringLiteral("PRAGMA journal_mode=") + QLatin1String(mode));
+        cnn.execute(QStringLiteral("INSERT INTO [E1] ([ID],[KEN]) VALUES (8, 'zuletzt')"));
+        const QString copy = tempDir() + QStringLiteral("/copy-") + QLatin1String(mode) + QStringLiteral(".mdb");
+        QFile(copy).open(QIODevice::WriteOnly);
+        {
+            Transaction t(cnn);
+            EXPECT_EQ(errorOf([&] { cnn.copyTo(copy); }), vberr::DatabaseError);
+        }
+        cnn.copyTo(copy);
+        Connection c(Connection::connectionText(copy));
+        EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat([ID]) FROM [E1]")).toString(), QStringLiteral("7,8"));
+        // The read that kept writers off has ended.
+        EXPECT_EQ(cnn.execute(QStringLiteral("INSERT INTO [E1] ([ID]) VALUES (9)")), 1);
+        c.close();
+        if (QLatin1String(mode) == QLatin1String("WAL"))
+            cnn.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+}
+
 TEST_F(DbTest, HoldExclusiveKeepsEveryOtherConnectionOutUntilClose)
 {
     openNew(QStringLiteral("project"));
