@@ -18,10 +18,7 @@ using namespace grafik;
 void clsGRAFIK::LINIE(float x1, float y1, float x2, float y2, std::optional<VbColor> color)
 {
     ErrorScope scope(prompter(), "LINIE");
-    scope.withText([](const VbError& e) {
-        return QStringLiteral("VB-Fehler: \nFehlerNr. ") + QString::number(e.number()) + QLatin1Char('\n')
-            + e.description();
-    });
+    scope.withText(errorNumberOnItsOwnLine);
     const Frame& f = frame_;
     const float L = EXDL_ + f.RL, T = EYDO_ + f.RO, R = EXDL_ + ELX_ - f.RR, B = EYDO_ + ELY_ - f.RU;
     if (!(x2 > x1)) {

@@ -129,6 +129,9 @@ void clsGRAFIK::SKALEN(std::int16_t NR, const std::vector<float>& X, const std::
     if (boundsOnly)
         return;
 
+    // A logarithmic axis needs bounds above 0; one that has none is not drawn.
+    const bool xLogBounds = ESKTX_ != 1 || (f.XMIN > 0 && f.XMAX > 0);
+    const bool yLogBounds = ESKTY_ != 1 || (f.YMIN > 0 && f.YMAX > 0);
     if (ESKTX_ == 1 && !scope.step([&] {
             f.XMIN = LOGZEHN(f.XMIN);
             f.XMAX = LOGZEHN(f.XMAX);
@@ -157,6 +160,7 @@ void clsGRAFIK::SKALEN(std::int16_t NR, const std::vector<float>& X, const std::
     float xp0 = 0, yp0 = 0, xp1 = 0, yp1 = 0;
     KOORDTRANS(f.XMIN, f.YMIN, xp0, yp0);
     KOORDTRANS(f.XMAX, f.YMAX, xp1, yp1);
+    drawAxes(scope, xLogBounds, yLogBounds);
 }
 
 void clsGRAFIK::ACHSENTEILUNG(std::int16_t NR, bool takeMin, bool takeMax, std::int16_t scaleType,

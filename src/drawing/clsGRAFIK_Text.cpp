@@ -221,8 +221,10 @@ void clsGRAFIK::drawMarkup(float X, float Y, QString& text, std::int16_t KO, std
                 return;
         }
 
+        // A rotated run moves on by the width it was drawn with (its font is a little larger).
         float wr = 0;
-        if (!step([&] { wr = float(out().textWidth(run)); }) || !step([&] { out().setFontObject(SCHRIFTEN_[0]); }))
+        if (!step([&] { wr = AL == 0 || (!plain && code == QLatin1String("s")) ? float(out().textWidth(run)) : rotatedWidth_; })
+            || !step([&] { out().setFontObject(SCHRIFTEN_[0]); }))
             return;
         x0 += wr * ca;
         y0 -= wr * sa;
@@ -235,6 +237,7 @@ void clsGRAFIK::TEXTGEDREHT(const QString& text, std::int16_t angle, float x, fl
     if (size < 0 || size > 255)
         throw VbError(vberr::Overflow);
     Surface& d = out();
+    rotatedWidth_ = float(d.textWidth(text));
     d.setCurrentX(x);
     d.setCurrentY(y);
     if (d.fontSize() < 8.25)
@@ -246,6 +249,7 @@ void clsGRAFIK::TEXTGEDREHT(const QString& text, std::int16_t angle, float x, fl
     rotator.setDevice(&d);
     rotator.setAngle(angle);
     rotator.Label(text);
+    rotatedWidth_ = float(d.textOutWidth(text, rotator.fontRecord()));
 }
 
 }  // namespace velm

@@ -4,6 +4,8 @@
 #include "platform/core/Variant.h"
 #include "platform/core/VbError.h"
 
+#include <QString>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -62,6 +64,12 @@ inline float at(const std::vector<float>& v, int i)
     if (i < 0 || i >= int(v.size()))
         throw VbError(vberr::SubscriptOutOfRange);
     return v[std::size_t(i)];
+}
+
+// The box text of the segment and arc routines: the error number on a line of its own.
+inline QString errorNumberOnItsOwnLine(const VbError& e)
+{
+    return QStringLiteral("VB-Fehler: \nFehlerNr. ") + QString::number(e.number()) + QLatin1Char('\n') + e.description();
 }
 
 }  // namespace velm::grafik

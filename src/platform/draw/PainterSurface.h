@@ -64,6 +64,7 @@ protected:
     void deviceTextOut(int px, int py, const QString& text, const LogicalFont& font) override;
     void deviceClear() override;
     double deviceTextWidth(const QString& text) const override;
+    double deviceTextOutWidth(const QString& text, const LogicalFont& font) const override;
     double deviceTextHeight(const QString& text) const override;
 
 private:
