@@ -250,7 +250,9 @@ void clsGRAFIK::KREIS(float XMP, float YMP, float RP, float AL1, float& AL2, std
             edge(true, R, T, B, xm > R, false);
             edge(false, T, L, R, ym < T, false);
 
-            if (crossings.size() % 2 == 1) {
+            auto onCircle = [&](float x, float y) { return std::fabs(std::hypot(x - xm, y - ym) - r) <= 1e-5f * r; };
+            const bool throughCorner = onCircle(L, T) || onCircle(R, T) || onCircle(L, B) || onCircle(R, B);
+            if (throughCorner || crossings.size() % 2 == 1) {
                 // Through a corner of the frame the crossings do not pair up: chords, which
                 // the segment cut places exactly.
                 go = chords();
@@ -272,6 +274,10 @@ void clsGRAFIK::KREIS(float XMP, float YMP, float RP, float AL1, float& AL2, std
                     const double px = xm + r * std::cos(mid), py = ym + r * std::sin(mid);
                     if (!(L - tol <= px && px <= R + tol && T - tol <= py && py <= B + tol))
                         continue;
+                    if (reqLen >= 2 * double(kPi)) {
+                        pieces.push_back({lo, hi});
+                        continue;
+                    }
                     // The part of the requested arc in this visible stretch; the higher part first.
                     for (double shift : {2 * double(kPi), 0.0, -2 * double(kPi)}) {
                         const double a = std::max(lo, reqLo + shift), b = std::min(hi, reqLo + reqLen + shift);
