@@ -282,6 +282,13 @@ private:
     float XVERSCHIEBUNG_ = 0, YVERSCHIEBUNG_ = 0;
     AxisDivision xAxis_, yAxis_;
     float rotatedWidth_ = 0;  // of the last TEXTGEDREHT run, in the units of the scale
+    // The load scale MSP last read or stored, for the record and frame it belongs to.
+    struct LoadScale {
+        std::int32_t id;
+        std::int16_t frame;
+        float MSP;
+    };
+    std::optional<LoadScale> loadScale_;
 };
 
 }  // namespace velm

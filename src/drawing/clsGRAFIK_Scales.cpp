@@ -56,6 +56,7 @@ void clsGRAFIK::SKALEN(std::int16_t NR, const std::vector<float>& X, const std::
 {
     ErrorScope scope(prompter(), "Skalen", "VB-Fehler:");
     const bool boundsOnly = NR == 1 || NR == 2;
+    loadScale_.reset();  // the frame is read afresh, its load scale too
 
     std::unique_ptr<clsDATEN> daten;
     scope.step([&] {

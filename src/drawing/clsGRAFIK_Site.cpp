@@ -133,8 +133,11 @@ void clsGRAFIK::LASTFLAECHEN(const std::array<float, 2>& X, const std::array<flo
         return;
 
     // The load scale of this frame of this record; worked out and kept when there is none.
+    // A drawing object serves one drawing pass: the scale is read once for it, not per symbol.
     float MSP = 0;
-    {
+    if (loadScale_ && loadScale_->id == EID_ && loadScale_->frame == EIDOBJEKT_) {
+        MSP = loadScale_->MSP;
+    } else {
         std::unique_ptr<clsDATEN> daten;
         if (!scope.step([&] {
                 daten = std::make_unique<clsDATEN>(session_);
@@ -155,6 +158,8 @@ void clsGRAFIK::LASTFLAECHEN(const std::array<float, 2>& X, const std::array<flo
             if (MSP > 0 && !scope.step([&] { daten->DVTS(QStringLiteral("MSP"), MSP, key, keyValue); }))
                 return;
         }
+        if (MSP != 0)
+            loadScale_ = LoadScale{EID_, EIDOBJEKT_, MSP};
     }
 
     LINIENEINSTELLUNGEN(0, 0, rgb(255, 0, 0));

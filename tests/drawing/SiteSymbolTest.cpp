@@ -131,7 +131,12 @@ TEST_F(SiteSymbol, LoadAreasUseTheStoredScaleOrStoreTheirOwn)
         session.cnnX->execute("DELETE FROM G0");
         if (c.stored)
             session.cnnX->execute(QStringLiteral("INSERT INTO G0 (ID, IDOBJEKT, MSP) VALUES (5, 11, %1)").arg(c.stored));
-        for (int pass = 0; pass < 2; ++pass) {
+        // A drawing pass with two calls, and a second pass on a new drawing object.
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass != 1) {
+                g = grafik();
+                frame(1, 1);
+            }
             surface->clearOps();
             g->LASTFLAECHEN(X, Y, P, 4);
             EXPECT_NEAR(msp().toDouble(), c.stays, 1e-5);
@@ -152,6 +157,8 @@ TEST_F(SiteSymbol, LoadAreasUseTheStoredScaleOrStoreTheirOwn)
 
     // No load to scale by, or no intervals: the member only, and no scale of 0 stored.
     session.cnnX->execute("UPDATE G0 SET MSP = 0");
+    g = grafik();
+    frame(1, 1);
     const std::array<std::array<float, 4>, 2> none{};
     surface->clearOps();
     g->LASTFLAECHEN(X, Y, none, 4);

@@ -365,15 +365,26 @@ QFont logicalQFont(const LogicalFont& lf)
 
 }  // namespace
 
+const QFont& PainterSurface::logicalFont(const LogicalFont& lf) const
+{
+    if (!lastLogical_ || !(*lastLogical_ == lf)) {
+        lastLogicalFont_ = logicalQFont(lf);
+        lastLogicalMetrics_ = std::make_unique<QFontMetricsF>(lastLogicalFont_);
+        lastLogical_ = lf;
+    }
+    return lastLogicalFont_;
+}
+
 double PainterSurface::deviceTextOutWidth(const QString& text, const LogicalFont& lf) const
 {
     const QString s = isSymbolFace(lf.faceName) ? symbolToUnicode(text) : text;
-    return QFontMetricsF(logicalQFont(lf)).horizontalAdvance(s);
+    logicalFont(lf);
+    return lastLogicalMetrics_->horizontalAdvance(s);
 }
 
 void PainterSurface::deviceTextOut(int px, int py, const QString& text, const LogicalFont& lf)
 {
-    const QFont qf = logicalQFont(lf);
+    const QFont qf = logicalFont(lf);
     const QString s = isSymbolFace(lf.faceName) ? symbolToUnicode(text) : text;
     QPainter& p = painter();
     // The painter is open even for an empty text: the device font is made and released.
