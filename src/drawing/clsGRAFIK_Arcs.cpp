@@ -33,11 +33,6 @@ double normalized(double a)
     return r;
 }
 
-bool allFinite(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-}
-
 // A stretch of direction angles, from lo up to hi (hi - lo at most 2 pi, lo in [0, 2 pi)).
 struct Stretch {
     double lo, hi;

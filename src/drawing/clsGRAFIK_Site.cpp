@@ -18,11 +18,6 @@ namespace {
 
 constexpr float kQuarterPi = 0.7853982f;
 
-bool allFinite(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-}
-
 struct Pt {
     float x, y;
 };

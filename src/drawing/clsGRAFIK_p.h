@@ -6,9 +6,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace velm::grafik {
@@ -64,6 +66,12 @@ inline float at(const std::vector<float>& v, int i)
     if (i < 0 || i >= int(v.size()))
         throw VbError(vberr::SubscriptOutOfRange);
     return v[std::size_t(i)];
+}
+
+// True when none of the values is infinite or not a number.
+inline bool allFinite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 // The box text of the segment and arc routines: the error number on a line of its own.

@@ -13,17 +13,6 @@ using namespace velm::test;
 
 namespace {
 
-int ink(const QImage& img, const QRect& r)
-{
-    int n = 0;
-    const QRect c = r.intersected(img.rect());
-    for (int y = c.top(); y <= c.bottom(); ++y)
-        for (int x = c.left(); x <= c.right(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
-                ++n;
-    return n;
-}
-
 // A slope section: both axes with grid and labels, the ground line with its hatching, the
 // groundwater level, a strip load on the crest, the slip circle through the toe, and the
 // section force on a wall. The frame is read from G0: plot area 210 x 100 mm at 20 mm from
