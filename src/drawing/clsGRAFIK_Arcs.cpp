@@ -3,7 +3,6 @@
 #include "drawing/clsGRAFIK.h"
 
 #include "drawing/clsGRAFIK_p.h"
-#include "platform/core/Prompter.h"
 #include "platform/core/VbError.h"
 
 #include <algorithm>
@@ -178,20 +177,11 @@ void clsGRAFIK::KREIS(float XMP, float YMP, float RP, float AL1, float& AL2, std
     };
 
     // One arc on the surface from direction angle hi back to lo (counter-clockwise on the page).
+    // The stretches lie within two turns, so the arc angles come out between 0 and 2 pi: angles
+    // far outside one turn are taken modulo a turn instead of ending in a box.
     auto arc = [&](double lo, double hi) {
-        auto arcAngle = [](double a) {
-            if (a > double(kTwoPi))
-                a -= double(kTwoPi);
-            if (a < 0)
-                a += double(kTwoPi);
-            return a;
-        };
+        auto arcAngle = [](double a) { return a > double(kTwoPi) ? a - double(kTwoPi) : a < 0 ? a + double(kTwoPi) : a; };
         const double s = arcAngle(double(kTwoPi) - hi), e = arcAngle(double(kTwoPi) - lo);
-        if (s < 0 || e < 0) {
-            prompter().message(QStringLiteral("Winkel  H1 bzw. H2 < 0"), MsgButtons::Ok, MsgIcon::Exclamation,
-                               QStringLiteral("KREIS"));
-            return false;
-        }
         return scope.step([&] { out().circle(xm, ym, r, out().foreColor(), s, e); });
     };
 

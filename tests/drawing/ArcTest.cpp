@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 using namespace velm;
 using namespace velm::test;
@@ -224,13 +225,18 @@ TEST_F(Arc, BadInputDrawsNothingAndNeverLoops)
         EXPECT_TRUE(surface->ops().empty()) << trace().toStdString();
     }
 
-    // Negative angles are whole turns away from good ones.
-    surface->clearOps();
-    float end = -kPi;
-    g->KREIS(100, 60, 20, -kPi / 2, end, 0, Variant::missing(), 0);
-    ASSERT_EQ(circles().size(), 1u);
-    EXPECT_GE(*circles()[0].start, 0);
-    EXPECT_GE(*circles()[0].end, 0);
+    // Negative angles, and angles many turns off, are whole turns away from good ones: inside
+    // the frame and cut at its edge, the surface gets arc angles within one turn.
+    for (const auto [x, al1, al2] : {std::tuple{100.0f, -kPi / 2, -kPi}, std::tuple{12.0f, -20.0f, -17.5f}}) {
+        surface->clearOps();
+        float end = al2;
+        g->KREIS(x, 60, 20, al1, end, 0, Variant::missing(), 0);
+        ASSERT_EQ(circles().size(), 1u) << trace().toStdString();
+        for (double a : {*circles()[0].start, *circles()[0].end}) {
+            EXPECT_GE(a, 0);
+            EXPECT_LE(a, 2 * std::numbers::pi);
+        }
+    }
 
     // A frame without a scale is told once.
     clsGRAFIK::Frame f = g->frame();
