@@ -19,7 +19,7 @@ constexpr float kDegree = 0.017453292f;
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 
-// Single-precision arithmetic with the run-time errors of the original: x / 0 is a division
+// Single-precision arithmetic that raises run-time errors: x / 0 is a division
 // by zero, 0 / 0 and results beyond the Single range are overflows.
 inline float single(double v)
 {
