@@ -4,7 +4,8 @@
 // printer). It holds the output object's pixel factors, the pen and font settings with the
 // font cache SCHRIFTEN, the chart frame read from table G0 (margins, world window, scales),
 // the axis divisions, the scroll offsets, and draws marked-up text, polylines with point
-// symbols, clipped lines and arrow heads in it.
+// symbols, clipped lines and arrow heads, circles and arcs, and the site symbols of soil
+// mechanics (ground hatching, level triangles, load areas, section forces) in it.
 //
 // Record ids are kept in 32 bits. Errors are reported in each routine's own box through the
 // session's prompter: OK goes on with the next statement, Cancel leaves the routine.
@@ -27,6 +28,7 @@ namespace velm {
 class Prompter;
 class Session;
 class clsDATEN;
+class ErrorScope;
 
 class clsGRAFIK {
 public:
@@ -194,8 +196,36 @@ public:
                  std::int16_t PNR = 0, QString* TEXT = nullptr, std::int16_t LAGETEXT = 0, std::int16_t LAGEPFEIL = 0,
                  bool FARBEN = false, const Variant& BOL = Variant::missing(),
                  std::optional<std::pair<float, float>> basePoint = std::nullopt);
+    // A circle or an arc around (XMP, YMP) with radius RP, cut to the plot area. AL1 and AL2
+    // are the start and end angles in radians (AL2 = 0 means 2 pi and is written back as
+    // such); LAGEPFEIL marks the ends (1 arrow at the end, 2 at the start, 3 both, 4 dot at
+    // the start and arrow at the end, 5 arrow at the start and dot at the end); BOKREISP
+    // True draws 10-degree chords, False (or missing) the surface's arc, any other value
+    // only the markers; KO 0 page mm, 1 world units, 2 mm from the frame's position.
+    void KREIS(float XMP, float YMP, float RP, float AL1, float& AL2, std::int16_t LAGEPFEIL = 0,
+               const Variant& BOKREISP = Variant::missing(), std::int16_t KO = 1);
+    // The full circle in world units.
+    void KREIS(float XMP, float YMP, float RP);
     // An arrow head at the tip (PX2, PY2) of the segment from the tail (PX1, PY1), page mm.
     void PFEIL(float PX1, float PY1, float PX2, float PY2);
+
+    // ---- Site symbols -----------------------------------------------------------------------
+    // Ground hatching from the world point (X1, Y1) along a slope of BE degrees: ANS elements
+    // of strokes H1 long (KO 2: H1 in mm, else in world units).
+    void GELAENDESCHRAFFUR(float X1, float Y1, float H1, std::int16_t ANS, float BE, std::int16_t KO = 0);
+    // The level triangle standing on the world point (PX, PY), DH high in world y units (DH
+    // comes back in mm), its level line in the direction RIWI degrees; GW 1 adds the
+    // groundwater dashes; VOLL 1 fills the right half, 2 the left, 3 both.
+    void KOTENDREIECK(float PX, float PY, float& DH, float RIWI, std::int16_t GW, std::int16_t VOLL);
+    // Two stacked trapezoidal load areas along the member X, Y (world, two points): P[j][k]
+    // the loads at end j, k 0 and 2 across (upward on the page), 1 and 3 along +x; IT
+    // intervals between the arrows. Drawn at the frame's load scale MSP (mm per load unit
+    // from G0, worked out and stored when 0).
+    void LASTFLAECHEN(const std::array<float, 2>& X, const std::array<float, 2>& Y,
+                      const std::array<std::array<float, 4>, 2>& P, std::int16_t IT);
+    // A member from (X1, Y1) to (X2, Y2) (world) with, for SY 1, a double arrow SHHH mm long
+    // at its middle: TYP 1 across the member, 2 or 3 along it.
+    void SCHNITTKRAFT(float X1, float Y1, float X2, float Y2, float SHHH, std::int16_t TYP, std::int16_t SY);
 
     // ---- Building blocks ------------------------------------------------------------------
     // A segment in page mm cut to the plot area; with a colour, the part of the box spanned
@@ -221,6 +251,12 @@ private:
     Prompter& prompter() const;
     void scrollBars();
     
+    // The axes, ticks, grid lines, labels and captions of the frame (the end of SKALEN).
+    bool drawAxes(ErrorScope& scope, bool xLogBounds, bool yLogBounds);
+    bool drawAxis(ErrorScope& scope, bool isX);
+    // Circle and vertical (X) or horizontal (Y) line: the two crossings, the smaller first.
+    static bool KREISSCHNITTX(float xm, float ym, float r, float x, std::array<float, 2>& values);
+    static bool KREISSCHNITTY(float xm, float ym, float r, float y, std::array<float, 2>& values);
     void drawMarkup(float X, float Y, QString& text, std::int16_t KO, std::int16_t AL, std::int16_t ARX,
                     std::int16_t ARY);
 
@@ -245,6 +281,14 @@ private:
     Frame frame_;
     float XVERSCHIEBUNG_ = 0, YVERSCHIEBUNG_ = 0;
     AxisDivision xAxis_, yAxis_;
+    float rotatedWidth_ = 0;  // of the last TEXTGEDREHT run, in the units of the scale
+    // The load scale MSP last read or stored, for the record and frame it belongs to.
+    struct LoadScale {
+        std::int32_t id;
+        std::int16_t frame;
+        float MSP;
+    };
+    std::optional<LoadScale> loadScale_;
 };
 
 }  // namespace velm

@@ -12,12 +12,25 @@
 #include "testing/TestSupport.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace velm::test {
+
+// The pixels of a rectangle of an image that are not white.
+inline int ink(const QImage& img, const QRect& r)
+{
+    int n = 0;
+    const QRect c = r.intersected(img.rect());
+    for (int y = c.top(); y <= c.bottom(); ++y)
+        for (int x = c.left(); x <= c.right(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                ++n;
+    return n;
+}
 
 using Kind = RecordingSurface::Kind;
 using Op = RecordingSurface::Op;

@@ -13,17 +13,6 @@ using namespace velm::test;
 
 namespace {
 
-int ink(const QImage& img, const QRect& r)
-{
-    int n = 0;
-    const QRect c = r.intersected(img.rect());
-    for (int y = c.top(); y <= c.bottom(); ++y)
-        for (int x = c.left(); x <= c.right(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
-                ++n;
-    return n;
-}
-
 // The figure of a statistics box: a curve with symbols in a frame, a caption and a
 // rotated axis title, on any surface in millimetres.
 void drawFigure(clsGRAFIK& g)

@@ -1,6 +1,7 @@
 #include "DrawingFixture.h"
 
 #include "drawing/clsROTATOR.h"
+#include "platform/draw/PictureBox.h"
 #include "platform/core/VbError.h"
 
 using namespace velm;
@@ -78,4 +79,30 @@ TEST_F(RotatedText, TextGedrehtSetsTheFontToWholePoints)
     }
     EXPECT_EQ(ops(Kind::TextOut).back().logicalFont.escapement, 450);
     EXPECT_THROW(g->TEXTGEDREHT("x", 0, 0, 0, 300, "Arial"), VbError);
+}
+
+TEST_F(RotatedText, RunsOfATurnedTextFollowOneAnotherAsDrawn)
+{
+    auto g = grafik();
+    g->TEXT(50, 60, "30 Grad {g,1}a", 0, 90, 0, 0);
+    const auto r = ops(Kind::TextOut);
+    ASSERT_EQ(r.size(), 2u) << trace().toStdString();
+    // The turned run is drawn in a face larger than the one it is measured in; the next run
+    // starts where the drawn one ends, upward.
+    const double drawn = surface->textOutWidth("30 Grad ", r[0].logicalFont);
+    EXPECT_GT(drawn, width(g->SCHRIFTEN(2), "30 Grad ") * 1.03);
+    const double k = g->PIXELFAKTORY();
+    EXPECT_NEAR((r[0].py - r[1].py) / k, drawn, 1.0 / k);
+
+    // On a painted surface the drawn width is the face's own.
+    PictureBox pic;
+    pic.setGeometryTwips(0, 0, 240 * 56.7, 130 * 56.7);
+    pic.setScale(0, 0, 240, 130);
+    LogicalFont lf = r[0].logicalFont;
+    const QFont qf = windowFont("Arial", 1);
+    QFont face(qf.family());
+    face.setPixelSize(100);
+    const double cellPerEm = QFontMetricsF(face).height() / 100.0;
+    face.setPixelSize(int(std::lround(lf.height / cellPerEm)));
+    EXPECT_NEAR(pic.textOutWidth("30 Grad ", lf), QFontMetricsF(face).horizontalAdvance("30 Grad ") * 240 / 907.0, 0.05);
 }

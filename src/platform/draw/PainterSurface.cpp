@@ -339,17 +339,14 @@ void PainterSurface::deviceText(double x, double y, const QString& text)
     p.drawText(QPointF(x, y + cf.metrics->ascent()), s);
 }
 
-void PainterSurface::deviceTextOut(int px, int py, const QString& text, const LogicalFont& lf)
+namespace {
+
+// The face of a device-level text output: a positive height is the cell height (ascent +
+// descent), a negative one the em size.
+QFont logicalQFont(const LogicalFont& lf)
 {
-    Font f;
-    f.name = lf.faceName;
-    f.italic = lf.italic;
-    f.underline = lf.underline;
-    f.strikethrough = lf.strikeout;
-    f.weight = lf.weight <= 0 ? 400 : lf.weight;
-    f.bold = f.weight >= 600;
-    // A positive height is the cell height (ascent + descent), a negative one the em size.
-    QFont probe(resolveFontFamily(f.name));
+    const int weight = lf.weight <= 0 ? 400 : lf.weight;
+    QFont probe(resolveFontFamily(lf.faceName));
     probe.setPixelSize(100);
     const double cellPerEm = QFontMetricsF(probe).height() / 100.0;
     int em = 12;
@@ -357,13 +354,38 @@ void PainterSurface::deviceTextOut(int px, int py, const QString& text, const Lo
         em = std::max(1, int(std::lround(lf.height / cellPerEm)));
     else if (lf.height < 0)
         em = -lf.height;
-    QFont qf(resolveFontFamily(f.name));
+    QFont qf(resolveFontFamily(lf.faceName));
     qf.setPixelSize(em);
-    qf.setWeight(QFont::Weight(std::clamp(f.weight, 100, 900)));
-    qf.setItalic(f.italic);
-    qf.setUnderline(f.underline);
-    qf.setStrikeOut(f.strikethrough);
-    const QString s = isSymbolFace(f.name) ? symbolToUnicode(text) : text;
+    qf.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
+    qf.setItalic(lf.italic);
+    qf.setUnderline(lf.underline);
+    qf.setStrikeOut(lf.strikeout);
+    return qf;
+}
+
+}  // namespace
+
+const QFont& PainterSurface::logicalFont(const LogicalFont& lf) const
+{
+    if (!lastLogical_ || !(*lastLogical_ == lf)) {
+        lastLogicalFont_ = logicalQFont(lf);
+        lastLogicalMetrics_ = std::make_unique<QFontMetricsF>(lastLogicalFont_);
+        lastLogical_ = lf;
+    }
+    return lastLogicalFont_;
+}
+
+double PainterSurface::deviceTextOutWidth(const QString& text, const LogicalFont& lf) const
+{
+    const QString s = isSymbolFace(lf.faceName) ? symbolToUnicode(text) : text;
+    logicalFont(lf);
+    return lastLogicalMetrics_->horizontalAdvance(s);
+}
+
+void PainterSurface::deviceTextOut(int px, int py, const QString& text, const LogicalFont& lf)
+{
+    const QFont qf = logicalFont(lf);
+    const QString s = isSymbolFace(lf.faceName) ? symbolToUnicode(text) : text;
     QPainter& p = painter();
     // The painter is open even for an empty text: the device font is made and released.
     if (s.isEmpty())

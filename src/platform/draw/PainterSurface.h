@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -64,6 +65,7 @@ protected:
     void deviceTextOut(int px, int py, const QString& text, const LogicalFont& font) override;
     void deviceClear() override;
     double deviceTextWidth(const QString& text) const override;
+    double deviceTextOutWidth(const QString& text, const LogicalFont& font) const override;
     double deviceTextHeight(const QString& text) const override;
 
 private:
@@ -89,6 +91,11 @@ private:
     QPainter painter_;
     mutable std::vector<std::unique_ptr<CachedFont>> fonts_;
     mutable std::size_t lastFont_ = 0;
+    // The face of the last device-level text record and its metrics (turned texts come in runs).
+    mutable std::optional<LogicalFont> lastLogical_;
+    mutable QFont lastLogicalFont_;
+    mutable std::unique_ptr<QFontMetricsF> lastLogicalMetrics_;
+    const QFont& logicalFont(const LogicalFont& lf) const;
     // What the open painter holds (valid while it stays open).
     bool penSet_ = false;
     VbColor penColor_ = 0;

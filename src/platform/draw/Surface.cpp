@@ -405,6 +405,18 @@ double Surface::textHeight(const QString& text) const
 
 void Surface::textOut(int px, int py, const QString& text, const LogicalFont& font) { deviceTextOut(px, py, text, font); }
 
+double Surface::textOutWidth(const QString& text, const LogicalFont& font) const
+{
+    return deviceTextOutWidth(text, font) * unitsPerPixelX(scaleMode_);
+}
+
+double Surface::deviceTextOutWidth(const QString& text, const LogicalFont& font) const
+{
+    const double h = deviceTextHeight(text);
+    const double w = deviceTextWidth(text);
+    return font.height > 0 && h > 0 ? w * font.height / h : w;
+}
+
 void Surface::cls()
 {
     deviceClear();

@@ -221,6 +221,9 @@ public:
     // cell corner at the point; rotated counter-clockwise by the escapement); fore colour,
     // background as fontTransparent. The current position does not move.
     void textOut(int px, int py, const QString& text, const LogicalFont& font);
+    // The width of a text as textOut draws it with that font record, in the units of the scale
+    // (along its baseline).
+    double textOutWidth(const QString& text, const LogicalFont& font) const;
     // Clears to the back colour; the current position goes to the scale origin.
     void cls();
 
@@ -237,6 +240,9 @@ protected:
     // Text metrics in device pixels in the selected font.
     virtual double deviceTextWidth(const QString& text) const = 0;
     virtual double deviceTextHeight(const QString& text) const = 0;
+    // The width in device pixels of a text drawn by deviceTextOut; by default the width in the
+    // selected font, scaled by the ratio of the record's cell height to the font's.
+    virtual double deviceTextOutWidth(const QString& text, const LogicalFont& font) const;
 
     // The device changed size: a unit scale follows it, a user scale keeps its corners.
     void deviceResized();
