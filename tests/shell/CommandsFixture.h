@@ -4,7 +4,7 @@
 
 #include "shell/MainFixture.h"
 
-#include "entry/EntryFixture.h"
+#include "testing/EntryFixture.h"
 #include "entry/mdiEINGABE.h"
 #include "platform/grid/TextBoxControl.h"
 
