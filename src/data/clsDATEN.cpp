@@ -6,6 +6,7 @@
 #include "platform/core/BusyWork.h"
 #include "platform/core/DoEvents.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/TrimBlanks.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/LabelControl.h"
 #include "platform/grid/ListBoxControl.h"
@@ -41,17 +42,6 @@ QString valueText(const Variant& v)
 
 // Value of a cell or entry as text; Null and Empty as the empty text.
 QString cellText(const Variant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// Removes leading and trailing blanks (spaces only, as the original Trim does).
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 VbError syntaxError(const QString& what) { return VbError(vberr::DatabaseSyntax, what); }
 

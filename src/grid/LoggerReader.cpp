@@ -1,6 +1,7 @@
 #include "grid/LoggerReader.h"
 
 #include "platform/core/Prompter.h"
+#include "platform/core/TrimBlanks.h"
 #include "platform/core/VbError.h"
 #include "platform/draw/Surface.h"
 
@@ -24,17 +25,6 @@ std::int16_t int16(long long v)
     if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
         throw VbError(vberr::Overflow);
     return static_cast<std::int16_t>(v);
-}
-
-// Blanks only, as the logger values are trimmed.
-QStringView trimBlanks(QStringView s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
 }
 
 // A whole number of a start rule or a cycle number; error 13 for a text that is none (or
@@ -290,7 +280,7 @@ LoggerReader::End LoggerReader::blocks(Lines& lines)
         for (;;) {
             if (!lines.next(line))
                 return End::Normal;
-            if (trimBlanks(line) == config_.KENZ1KZ)
+            if (trimBlanks(QStringView(line)) == config_.KENZ1KZ)
                 break;
             ++j;
         }
@@ -311,7 +301,7 @@ LoggerReader::End LoggerReader::blocks(Lines& lines)
         while (pos < zl) {
             if (!lines.next(line))
                 return End::Normal;
-            QString value = trimBlanks(line).toString();
+            QString value = trimBlanks(line);
             // A line that is not the block header (also one that is no number) is no cycle start.
             if (pos == 0 && !isNumber(value, zl - 1)) {
                 if (!box(row == first
@@ -324,7 +314,7 @@ LoggerReader::End LoggerReader::blocks(Lines& lines)
                 do {
                     if (!lines.next(line))
                         return End::Normal;
-                    value = trimBlanks(line).toString();
+                    value = trimBlanks(line);
                 } while (!isNumber(value, zl - 1));
                 placeAt(row, 0, value);
                 pos = 1;
@@ -332,7 +322,7 @@ LoggerReader::End LoggerReader::blocks(Lines& lines)
                     break;
                 if (!lines.next(line))
                     return End::Normal;
-                value = trimBlanks(line).toString();
+                value = trimBlanks(line);
                 const std::int16_t number = wholeNumber(value);
                 // Counting up to a smaller number would never end.
                 if (number < expected)

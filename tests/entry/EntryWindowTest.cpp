@@ -2,7 +2,7 @@
 // picking presets, saving and opening it again; the keys and the layout.
 #include "entry/mdiEINGABE.h"
 
-#include "EntryFixture.h"
+#include "testing/EntryFixture.h"
 #include "grid/clsFLX.h"
 #include "platform/grid/ComboBoxControl.h"
 #include "platform/grid/TextBoxControl.h"

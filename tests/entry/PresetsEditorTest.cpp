@@ -1,7 +1,7 @@
 // The container-presets editor used as a person uses it.
 #include "entry/frmVVORGABEN.h"
 
-#include "EntryFixture.h"
+#include "testing/EntryFixture.h"
 #include "grid/clsFLX.h"
 #include "platform/grid/TextBoxControl.h"
 

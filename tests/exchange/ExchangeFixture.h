@@ -2,7 +2,7 @@
 // Records with all their rows for the transfer and export tests, other projects in folders of
 // their own beside the current one, and the rows of a record as they compare between databases.
 
-#include "entry/EntryFixture.h"
+#include "testing/EntryFixture.h"
 #include "platform/core/Twips.h"
 #include "platform/grid/ListBoxControl.h"
 #include "testing/FixtureDb.h"

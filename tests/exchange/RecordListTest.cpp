@@ -2,7 +2,7 @@
 // keys, the buttons and the close box; its boxes answered from the script.
 #include "exchange/frmAUSWAHL.h"
 
-#include "entry/EntryFixture.h"
+#include "testing/EntryFixture.h"
 #include "platform/core/MousePointer.h"
 #include "platform/grid/ListBoxControl.h"
 #include "testing/WhenModal.h"

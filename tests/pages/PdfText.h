@@ -1,13 +1,11 @@
 #pragma once
 // Reading a PDF back with poppler-utils: the text of its pages and the words with their boxes.
 
+#include "testing/ExternalTool.h"
+
 #include <QByteArray>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -16,16 +14,7 @@ namespace velm::test {
 // Runs a tool of poppler-utils; its standard output.
 inline QByteArray poppler(const QString& tool, const QStringList& args)
 {
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: scripts/install-deps.sh installs poppler-utils";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
+    return runTool(tool, args, QStringLiteral("poppler-utils"));
 }
 
 struct Word {

@@ -80,22 +80,6 @@ protected:
     }
 };
 
-// One test's inputs: container mass and volume, container with solids (M2), with solids and
-// water (M1), temperature; rhs is the density the inputs give.
-QString testRow(int id, int vnr, double rhs, double t2 = 20.0)
-{
-    const double mc = 31.2 + 0.3 * vnr, vc = 49.962, ms = 24.8 + 0.05 * vnr;
-    const double mw = (vc - ms / rhs) * 0.998203;
-    return QStringLiteral("INSERT INTO E2 (ID, VNR, MC, VC, M2, M1, T2) VALUES (%1, %2, %3, %4, %5, %6, %7)")
-        .arg(id)
-        .arg(vnr)
-        .arg(mc, 0, 'f', 3)
-        .arg(vc, 0, 'f', 3)
-        .arg(mc + ms, 0, 'f', 3)
-        .arg(mc + ms + mw, 0, 'f', 3)
-        .arg(t2, 0, 'f', 1);
-}
-
 QString record(int id, const char* ken, bool active)
 {
     return QStringLiteral("INSERT INTO E1 (ID, KEN, KOM, AKT) VALUES (%1, '%2', 'Kommentar %2', %3)")

@@ -34,19 +34,6 @@ using namespace velm::test;
 
 namespace {
 
-QString testRow(int id, int vnr, double rhs)
-{
-    const double mc = 31.2 + 0.3 * vnr, vc = 49.962, ms = 24.8 + 0.05 * vnr;
-    const double mw = (vc - ms / rhs) * 0.998203;
-    return QStringLiteral("INSERT INTO E2 (ID, VNR, MC, VC, M2, M1, T2) VALUES (%1, %2, %3, %4, %5, %6, 20)")
-        .arg(id)
-        .arg(vnr)
-        .arg(mc, 0, 'f', 3)
-        .arg(vc, 0, 'f', 3)
-        .arg(mc + ms, 0, 'f', 3)
-        .arg(mc + ms + mw, 0, 'f', 3);
-}
-
 class PagePanels : public CommandsTest {
 protected:
     ResultPage* page(const char* name) { return ResultPage::pageNamed(w->mdiArea()->subWindowList(), name); }

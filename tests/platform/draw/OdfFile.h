@@ -1,28 +1,17 @@
 #pragma once
 // Reading an ODF file (a zip archive) back with unzip: its members and a member's bytes.
 
+#include "testing/ExternalTool.h"
+
 #include <QByteArray>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-
-#include <gtest/gtest.h>
 
 namespace velm::test {
 
 inline QByteArray unzip(const QStringList& args)
 {
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << "unzip is missing: scripts/install-deps.sh installs it";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
+    return runTool(QStringLiteral("unzip"), args, QStringLiteral("unzip"));
 }
 
 // The names of the archive's members, in archive order.
