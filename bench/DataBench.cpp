@@ -247,11 +247,12 @@ void BM_Data_Bare_DTFF_1000(benchmark::State& state)
 BENCHMARK(BM_Data_Bare_DTFF_1000)->Unit(benchmark::kMillisecond);
 
 // ---- LOESCHEN: a record of 20,000 test rows deleted ------------------------------------------------
+// Its baseline is BM_Db_Bare_DeleteRows/20000 (DatabaseBench.cpp): the same rows, one bare DELETE.
 
 constexpr int kDeleteRows = 20000;
 const QString kInsertRecord = QStringLiteral(
     "WITH RECURSIVE n(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM n WHERE v < 19999) "
-    "INSERT INTO [E2] ([ID],[VNR],[MC]) SELECT 1, v, v * 0.25 FROM n");
+    "INSERT INTO [E2] ([ID],[VNR],[CKENN],[MC],[M1]) SELECT 1, v, 'B', v * 0.25, v * 0.5 FROM n");
 
 void BM_Data_LOESCHEN_20000(benchmark::State& state)
 {
@@ -271,25 +272,5 @@ void BM_Data_LOESCHEN_20000(benchmark::State& state)
 }
 BENCHMARK(BM_Data_LOESCHEN_20000)->Unit(benchmark::kMillisecond);
 
-void BM_Data_Bare_LOESCHEN_20000(benchmark::State& state)
-{
-    DataBenchDb db(0);
-    sqlite3* h = db.handle();
-    sqlite3_stmt* del = nullptr;
-    sqlite3_prepare_v2(h, "DELETE FROM [E2] WHERE [ID]=?", -1, &del, nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        db.session.cnnX->execute(kInsertRecord);
-        state.ResumeTiming();
-        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_int(del, 1, 1);
-        sqlite3_step(del);
-        sqlite3_reset(del);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    sqlite3_finalize(del);
-    state.SetItemsProcessed(state.iterations() * kDeleteRows);
-}
-BENCHMARK(BM_Data_Bare_LOESCHEN_20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -464,6 +464,7 @@ bool clsDATEN::WERTESPEICHERN(const QString& SPV, const VariantArray& list, cons
         while (!rs.eof()) {
             rs.deleteCurrent();
             rs.moveNext();
+            pump.tick();
         }
         rs.close();
         tx.commit();
@@ -668,6 +669,7 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
                 while (!rs.eof()) {
                     rs.deleteCurrent();
                     rs.moveNext();
+                    pump.tick();
                 }
             }))
             return false;
