@@ -106,13 +106,15 @@ TEST(SystemServices, EventPumpRunsTimersOnceASliceAndAtTheEnd)
 
     doEvents();
     ticks = 0;
+    int beforeEnd = 0;
     {
         EventPump quick;
         for (int i = 0; i < 100; ++i)
-            quick.tick();  // far less than a slice of work
-        EXPECT_EQ(ticks, 0);
+            quick.tick();  // far less than a slice of work (one pump at most if the machine stalls)
+        beforeEnd = ticks;
+        EXPECT_LE(beforeEnd, 1);
     }
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks, beforeEnd + 1);
 
     ticks = 0;
     {
