@@ -8,8 +8,11 @@
 #include "testing/ScriptedPrompter.h"
 #include "platform/core/Variant.h"
 #include "session/Session.h"
+#include "DirectNumber.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -165,9 +168,7 @@ void BM_Data_Bare_DFTF_1000(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < kRows; ++i) {
-            double x = 0;
-            velm::parseNumber(g->TextMatrix(i + 1, 1).trimmed(), x);
-            sqlite3_bind_double(upd, 1, x);
+            sqlite3_bind_double(upd, 1, velm::bench::directNumber(g->TextMatrix(i + 1, 1)));
             sqlite3_bind_int(upd, 2, 1);
             sqlite3_bind_int(upd, 3, i);
             sqlite3_step(upd);
@@ -181,16 +182,36 @@ void BM_Data_Bare_DFTF_1000(benchmark::State& state)
 BENCHMARK(BM_Data_Bare_DFTF_1000)->Unit(benchmark::kMillisecond);
 
 // ---- DTFF: the column of the record's 1,000 rows into a grid column ------------------------------
+// On a shown grid, with values that change from one pass to the next (not timed), so every
+// cell is rewritten; each pass ends with the window painted.
+
+std::unique_ptr<velm::FlexGrid> shownGrid()
+{
+    auto g = grid();
+    g->resize(600, 400);
+    g->show();
+    if (!QTest::qWaitForWindowExposed(g.get()))
+        return nullptr;
+    return g;
+}
 
 void BM_Data_DTFF_1000(benchmark::State& state)
 {
     DataBenchDb db(kRows);
     velm::clsDATEN d(db.session);
     d.setETABELLE(QStringLiteral("E2"));
-    auto g = grid();
+    auto g = shownGrid();
+    if (!g) {
+        state.SkipWithError("the grid was not shown");
+        return;
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        db.session.cnnX->execute(QStringLiteral("UPDATE [E2] SET [MC]=[MC]+1"));
+        state.ResumeTiming();
         if (!d.DTFF(QStringLiteral("MC"), *g, QStringLiteral("1"), QStringLiteral("VNR")))
             state.SkipWithError("DTFF failed");
+        QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -202,8 +223,15 @@ void BM_Data_Bare_DTFF_1000(benchmark::State& state)
     sqlite3* h = db.handle();
     sqlite3_stmt* sel = nullptr;
     sqlite3_prepare_v2(h, "SELECT [MC] FROM [E2] WHERE [ID]=? ORDER BY [VNR]", -1, &sel, nullptr);
-    auto g = grid();
+    auto g = shownGrid();
+    if (!g) {
+        state.SkipWithError("the grid was not shown");
+        return;
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(h, "UPDATE [E2] SET [MC]=[MC]+1", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_bind_int(sel, 1, 1);
         for (int r = 1; sqlite3_step(sel) == SQLITE_ROW; ++r)
@@ -211,10 +239,38 @@ void BM_Data_Bare_DTFF_1000(benchmark::State& state)
                 g->setTextMatrix(r, 1, velm::numberToText(float(sqlite3_column_double(sel, 0)), true));
         sqlite3_reset(sel);
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        QCoreApplication::processEvents();
     }
     sqlite3_finalize(sel);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_Data_Bare_DTFF_1000)->Unit(benchmark::kMillisecond);
+
+// ---- LOESCHEN: a record of 20,000 test rows deleted ------------------------------------------------
+// Its baseline is BM_Db_Bare_DeleteRows/20000 (DatabaseBench.cpp): the same rows, one bare DELETE.
+
+constexpr int kDeleteRows = 20000;
+const QString kInsertRecord = QStringLiteral(
+    "WITH RECURSIVE n(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM n WHERE v < 19999) "
+    "INSERT INTO [E2] ([ID],[VNR],[CKENN],[MC],[M1]) SELECT 1, v, 'B', v * 0.25, v * 0.5 FROM n");
+
+void BM_Data_LOESCHEN_20000(benchmark::State& state)
+{
+    DataBenchDb db(0);
+    velm::clsDATEN d(db.session);
+    d.setETABELLE(QStringLiteral("E2"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.session.cnnX->execute(kInsertRecord);
+        state.ResumeTiming();
+        if (!d.LOESCHEN())
+            state.SkipWithError("LOESCHEN failed");
+    }
+    if (!db.boxes->boxes().empty())
+        state.SkipWithError("a box was shown");
+    state.SetItemsProcessed(state.iterations() * kDeleteRows);
+}
+BENCHMARK(BM_Data_LOESCHEN_20000)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <benchmark/benchmark.h>
 
@@ -138,8 +139,12 @@ struct BareBench {
         for (int l = 0; l < kLines; ++l) {
             const auto& xs = c.x[std::size_t(l)];
             const auto& ys = c.y[std::size_t(l)];
-            for (int i = 1; i < kPoints; ++i)
-                p.drawLine(px(xs[std::size_t(i) - 1], ys[std::size_t(i) - 1]), px(xs[std::size_t(i)], ys[std::size_t(i)]));
+            // One polyline per curve, as a bare program draws a curve.
+            QPolygonF curve;
+            curve.reserve(kPoints);
+            for (int i = 0; i < kPoints; ++i)
+                curve << px(xs[std::size_t(i)], ys[std::size_t(i)]);
+            p.drawPolyline(curve);
             for (int i = 0; i < kPoints; ++i)
                 symbol(p, l % 7, xs[std::size_t(i)], ys[std::size_t(i)]);
         }

@@ -2,9 +2,10 @@
 // - the working copy of a 50 MB project database made at start (WorkingCopy::make) and saved
 //   back (WorkingCopy::saveBack through its open connection), beside copying the same file with
 //   /bin/cp, run as a process;
-// - the start of VELM to its shown main window on a demo installation, and its Quit, beside a
-//   bare Qt program that shows a QMainWindow with a QMdiArea; both as whole processes, and
-//   also taken in turn within the VELM case for their ratio;
+// - the start of VELM to its shown main window on a demo installation, beside a bare Qt program
+//   that shows a QMainWindow with a QMdiArea; both as whole processes, timed to the moment each
+//   tells from its zero-delay timer that its window is shown, and also taken in turn within the
+//   VELM case for their ratio;
 // - panel 8 saving a record of 100 tests from the entry window, beside bare prepared
 //   statements doing the same reads and writes in one transaction.
 #include "testing/FixtureDb.h"
@@ -189,14 +190,19 @@ struct DemoInstallation {
         return QString::fromUtf8(f.readAll());
     }
 
-    // Runs a program to its end; false (with the reason) when it did not end well.
-    bool run(const QString& executable, std::string& why) const
+    // Runs a program to its end; false (with the reason) when it did not end well. `shown` is
+    // the time from its start to the line it writes once its window is shown.
+    bool run(const QString& executable, double& shown, std::string& why) const
     {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.setStandardOutputFile(QProcess::nullDevice());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto t0 = std::chrono::steady_clock::now();
         p.start(executable, {});
+        while (!p.canReadLine() && p.waitForReadyRead(30000)) {
+        }
+        shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const bool told = p.canReadLine() && p.readLine().trimmed() == "shown";
         if (!p.waitForFinished(30000)) {
             p.kill();
             p.waitForFinished();
@@ -205,6 +211,10 @@ struct DemoInstallation {
         }
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             why = "ended with exit code " + std::to_string(p.exitCode());
+            return false;
+        }
+        if (!told) {
+            why = "did not tell that its window was shown";
             return false;
         }
         return true;
@@ -227,21 +237,19 @@ void BM_Shell_Start_VelmToMainWindow(benchmark::State& state)
     double velm = 0;
     double bare = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!d.run(QStringLiteral(VELM_BARE_PROBE), why)) {
+        double bareShown = 0;
+        double velmShown = 0;
+        if (!d.run(QStringLiteral(VELM_BARE_PROBE), bareShown, why)) {
             state.SkipWithError(("bare Qt " + why).c_str());
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
-        if (!d.run(d.program, why)) {
+        if (!d.run(d.program, velmShown, why)) {
             state.SkipWithError(("VELM " + why).c_str());
             break;
         }
-        const auto t2 = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(seconds);
-        velm += seconds;
-        bare += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(velmShown);
+        velm += velmShown;
+        bare += bareShown;
         // Quit ran the whole shut-down: the working copy is gone, so every start copies anew.
         if (QFile::exists(d.workingCopy)) {
             state.SkipWithError("the working copy was not removed at the end");
@@ -263,13 +271,15 @@ void BM_Shell_Bare_QtMainWindow(benchmark::State& state)
     DemoInstallation& d = demo();
     std::string why;
     for (auto _ : state) {
-        if (!d.run(QStringLiteral(VELM_BARE_PROBE), why)) {
+        double shown = 0;
+        if (!d.run(QStringLiteral(VELM_BARE_PROBE), shown, why)) {
             state.SkipWithError(("bare Qt " + why).c_str());
             break;
         }
+        state.SetIterationTime(shown);
     }
 }
-BENCHMARK(BM_Shell_Bare_QtMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Shell_Bare_QtMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- Panel 8: saving the entry window's input ---------------------------------------------
 

@@ -348,7 +348,7 @@ const QStringList& clsDATEN::tableOrder()
     return *orderCache_.insert(key, order);
 }
 
-Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly)
+QString clsDATEN::rowSetWhere(const QString& SPV, const Keys& k, std::vector<Variant>& params)
 {
     Connection& c = conn();
     TableNames names(c, table_);
@@ -358,8 +358,40 @@ Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly
         if (i > 0 && !k.name[i].isEmpty() && k.name[0].isEmpty())
             throw syntaxError(QStringLiteral("Indexspalte %1 ohne erste Indexspalte.").arg(i + 1));
     }
-
     // Every name is checked here, whether or not it is selected.
+    names.info(SPV);
+    if (!idColumn_.isEmpty())
+        names.info(idColumn_);
+    for (const QString& n : k.name)
+        if (!n.isEmpty())
+            names.info(n);
+    for (const QString& n : keyColumn_)
+        if (!n.isEmpty())
+            names.info(n);
+
+    QStringList where;
+    if (!idColumn_.isEmpty())
+        names.addFilter(where, params, idColumn_, Variant::lng(idValue_));
+    for (int i = 0; i < 4; ++i) {
+        if (k.name[i].isEmpty() || k.value[i].isMissing())
+            continue;
+        names.addFilter(where, params, k.name[i], k.value[i]);
+    }
+    for (int j = 0; j < 3; ++j) {
+        if (keyColumn_[j].isEmpty())
+            continue;
+        names.addFilter(where, params, keyColumn_[j], Variant::string(keyValue_[j]));
+    }
+    return where.join(QStringLiteral(" AND "));
+}
+
+Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly)
+{
+    Params params;
+    const QString where = rowSetWhere(SPV, k, params);
+    Connection& c = conn();
+    TableNames names(c, table_);
+
     QStringList cols;
     addOnce(cols, names.info(SPV).name);
     QStringList keyCols;
@@ -375,21 +407,6 @@ Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly
         for (const QString& n : keyCols)
             addOnce(cols, n);
 
-    QStringList where;
-    Params params;
-    if (!idColumn_.isEmpty())
-        names.addFilter(where, params, idColumn_, Variant::lng(idValue_));
-    for (int i = 0; i < 4; ++i) {
-        if (k.name[i].isEmpty() || k.value[i].isMissing())
-            continue;
-        names.addFilter(where, params, k.name[i], k.value[i]);
-    }
-    for (int j = 0; j < 3; ++j) {
-        if (keyColumn_[j].isEmpty())
-            continue;
-        names.addFilter(where, params, keyColumn_[j], Variant::string(keyValue_[j]));
-    }
-
     QStringList order;
     for (const QString& n : k.name)
         if (!n.isEmpty())
@@ -397,7 +414,7 @@ Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly
     for (const QString& n : tableOrder())
         addOnce(order, n);
 
-    return c.openRecordset(names.select(cols, where, order), params);
+    return c.openRecordset(names.select(cols, where.isEmpty() ? QStringList() : QStringList{where}, order), params);
 }
 
 Recordset clsDATEN::DT(const QString& SPV, SPI_DEF) { return openRowSet(SPV, SPI_KEYS); }
@@ -421,6 +438,7 @@ bool clsDATEN::WERTESPEICHERN(const QString& SPV, const VariantArray& list, cons
                 keys.add(rs.fieldIndex(keyColumn_[j]), Variant::string(keyValue_[j]));
         keys.prepare(conn(), table_, rs);
 
+        EventPump pump;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const bool newRow = rs.eof();
             if (newRow)
@@ -433,11 +451,12 @@ bool clsDATEN::WERTESPEICHERN(const QString& SPV, const VariantArray& list, cons
             rs.update();
             if (!rs.eof())
                 rs.moveNext();
-            doEvents();
+            pump.tick();
         }
         while (!rs.eof()) {
             rs.deleteCurrent();
             rs.moveNext();
+            pump.tick();
         }
         rs.close();
         tx.commit();
@@ -633,15 +652,17 @@ bool clsDATEN::gridToTable(const QString& SPV, const FlexGrid& grid, const QStri
             if (!rs.eof())
                 rs.moveNext();
         };
+        EventPump pump;
         for (i = 0; enabled && i < list.size(); ++i) {
             if (!scope.step(writeRow) || !scope.step(nextRow))
                 return false;
-            doEvents();
+            pump.tick();
         }
         if (!scope.step([&] {
                 while (!rs.eof()) {
                     rs.deleteCurrent();
                     rs.moveNext();
+                    pump.tick();
                 }
             }))
             return false;
@@ -706,6 +727,7 @@ bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SP
         return false;
 
     if (col >= 0) {
+        EventPump pump;
         while (!rs.eof()) {
             if (!scope.step([&] {
                     const Variant& v = rs.field(0);
@@ -714,7 +736,7 @@ bool clsDATEN::tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SP
                 }))
                 return false;
             rs.moveNext();
-            doEvents();
+            pump.tick();
             ++r;
         }
     }
@@ -1084,17 +1106,15 @@ bool clsDATEN::LOESCHEN(SPI_DEF)
     ErrorScope scope(session_.prompter(), kDatenfehler, kVbError);
     // Nested in the caller's and False after any failure, OK or not: the rows go all or none.
     ScopedWork work(scope, [this]() -> Connection& { return conn(); });
-    Recordset rs;
-    if (!work.begun() || !scope.step([&] { rs = openRowSet(idColumn_, SPI_KEYS); }))
-        return false;
-    if (rs.isOpen() && !scope.step([&] {
-            while (!rs.eof()) {
-                rs.deleteCurrent();
-                rs.moveNext();
-            }
+    // The rows of the row set go in one statement under the row set's own conditions.
+    if (!work.begun() || !scope.step([&] {
+            Params params;
+            const QString where = rowSetWhere(idColumn_, SPI_KEYS, params);
+            conn().execute(QStringLiteral("DELETE FROM ") + Connection::quoteName(table_)
+                               + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                           params);
         }))
         return false;
-    rs.close();
     return work.commit();
 }
 

@@ -243,6 +243,8 @@ private:
     Connection& conn() const;
     // The row set; a reader that needs only the value column asks for it alone.
     Recordset openRowSet(const QString& SPV, const Keys& k, bool valueOnly = false);
+    // The conditions of that row set, joined by AND, and their values; checks every name.
+    QString rowSetWhere(const QString& SPV, const Keys& k, std::vector<Variant>& params);
     // The order of rows that the table itself gives: ID, then its other key columns.
     const QStringList& tableOrder();
     bool writeOne(const QString& SPV, const Variant& value, const Keys& k);

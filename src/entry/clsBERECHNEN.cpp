@@ -154,6 +154,7 @@ bool clsBERECHNEN::BERECHNUNG()
         "UPDATE [A2] SET [VNR]=?, [MS]=?, [MW]=?, [VW]=?, [VS]=?, [RHS]=? WHERE [ID]=? AND [VNR]=?");
     const QString insert = QStringLiteral(
         "INSERT INTO [A2] ([ID], [VNR], [MS], [MW], [VW], [VS], [RHS]) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    EventPump pump;
     for (std::size_t i = 0; i < tests.size(); ++i) {
         const Test& t = tests[i];
         const Variant vnr = Variant::integer(static_cast<std::int16_t>(i));
@@ -165,7 +166,7 @@ bool clsBERECHNEN::BERECHNUNG()
                                            stored(t.VS), stored(t.RHS)});
             }))
             return false;
-        doEvents();
+        pump.tick();
     }
     if (!work.commitUnlessCancelled())
         return false;

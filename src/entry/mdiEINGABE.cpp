@@ -11,6 +11,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/TextBoxControl.h"
 #include "platform/db/ScopedWork.h"
+#include "platform/core/DoEvents.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "platform/grid/VbKeys.h"
@@ -240,6 +241,7 @@ bool mdiEINGABE::OK(std::int32_t& AKTID)
 
     // One transaction, where each write would stand on its own: a save that fails half-way
     // must not leave part of the input in the database.
+    EventPump pump;  // the column writes pump on their slices, the window is painted once at the end
     ErrorScope scope(prompter, QStringLiteral("OK"));
     ScopedWork work(scope, [&]() -> Connection& {
         const std::shared_ptr<Connection> conn = E1_->connection();
@@ -262,6 +264,7 @@ bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
 {
     // The result tells the caller to close a partly loaded record, which must not be saved.
     ErrorScope scope(session_.prompter(), QStringLiteral("Datei/Öffnen"));
+    EventPump pump;  // the column reads pump on their slices, the window is painted once at the end
     bool read = false;
     if (!scope.step([&] { E1_->setESPIDW(AKTID); }) || !scope.step([&] { read = E1_->DTFT(QStringLiteral("KEN"), *txtKEN); }) ||
         !read)

@@ -11,6 +11,7 @@
 #include "platform/grid/TextBoxControl.h"
 #include "platform/core/VbError.h"
 
+#include <QEvent>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -341,7 +342,7 @@ TEST_F(FormTest, GridReadStartRow)
     }
 }
 
-TEST_F(FormTest, GridReadFailureBoxAndEventsPerRow)
+TEST_F(FormTest, GridReadFailureBoxAndEventsDuringTheRead)
 {
     auto d = e2();
     boxes().answer(MsgResult::Ok, QStringLiteral(
@@ -355,7 +356,57 @@ TEST_F(FormTest, GridReadFailureBoxAndEventsPerRow)
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start();
     ASSERT_TRUE(d->DTFF(QStringLiteral("MC"), *grid, QStringLiteral("1"), QStringLiteral("VNR")));
-    EXPECT_GE(ticks, 5);
+    EXPECT_GE(ticks, 1);  // a short read pumps at its end
+}
+
+// A long grid write (a record of 20,000 tests) lets timers and repaints of the shown window
+// run while its transaction is open, a few times a second rather than after every row; a
+// write of fewer rows then deletes the rest.
+TEST_F(FormTest, LongGridWriteLetsTimersAndRepaintsRunThenFewerRowsDeleteTheRest)
+{
+    constexpr int kRows = 20000;
+    QStringList texts;
+    for (int i = 0; i < kRows; ++i)
+        texts << QString::number(i % 97);
+    fill(1, texts);
+
+    struct PaintCounter : QObject {
+        Connection* db = nullptr;
+        int paintsInWork = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && db->transactionDepth() > 0)
+                ++paintsInWork;
+            return false;
+        }
+    } painter;
+    painter.db = &db();
+    txt->installEventFilter(&painter);
+    int ticks = 0;
+    int ticksInWork = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (db().transactionDepth() > 0)
+            ++ticksInWork;
+        txt->update();
+    });
+    timer.start();
+
+    auto d = e2();
+    ASSERT_TRUE(d->DFTF(QStringLiteral("MC"), *grid, QStringLiteral("1"), QStringLiteral("VNR")));
+    timer.stop();
+    EXPECT_GE(ticksInWork, 1);
+    EXPECT_GE(painter.paintsInWork, 1);
+    EXPECT_LT(ticks, kRows / 20);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM E2 WHERE ID=2")).toLong(), kRows);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(MC) FROM E2 WHERE ID=2")).toLong(), 20000 / 97 * (96 * 97 / 2) + (20000 % 97) * (20000 % 97 - 1) / 2);
+
+    fill(1, {QStringLiteral("7"), QStringLiteral("8")});
+    ASSERT_TRUE(d->DFTF(QStringLiteral("MC"), *grid, QStringLiteral("1"), QStringLiteral("VNR")));
+    EXPECT_EQ(rows("SELECT MC FROM E2 WHERE ID=2 ORDER BY MC"), QStringList({"7", "8"}));
+    EXPECT_EQ(tests(3), QStringList({"0|K|30"}));
 }
 
 }  // namespace

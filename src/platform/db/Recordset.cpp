@@ -81,7 +81,7 @@ bool Recordset::eof() const
 
 bool Recordset::bof() const
 {
-    return !deletedCurrent_ && (pos_ < 0 || rowids_.empty());
+    return !deletedCurrent_ && (pos_ < 0 || recordCount() == 0);
 }
 
 void Recordset::leaveRow()
@@ -94,7 +94,7 @@ void Recordset::moveFirst()
 {
     leaveRow();
     deletedCurrent_ = false;
-    if (rowids_.empty()) {
+    if (recordCount() == 0) {
         pos_ = 0;
         noCurrentRecord();
     }
@@ -105,7 +105,7 @@ void Recordset::moveLast()
 {
     leaveRow();
     deletedCurrent_ = false;
-    if (rowids_.empty()) {
+    if (recordCount() == 0) {
         pos_ = 0;
         noCurrentRecord();
     }
@@ -296,7 +296,7 @@ void Recordset::reread(int row)
     }
     sqlite3_stmt* s = core_->prepare(rereadSql_);
     ConnectionCore::Scope scope(*core_, s);
-    core_->bind(s, {Variant::dbl(double(rowids_[std::size_t(row)]))});
+    core_->bind(s, {Variant::dbl(double(rowIdOf(row)))});
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE)
         throw VbError(vberr::DatabaseError, QStringLiteral("Der Datensatz ist in der Tabelle [%1] nicht mehr vorhanden.").arg(table_));
@@ -346,7 +346,7 @@ void Recordset::update()
         for (std::size_t k = 0; k < set.size(); ++k)
             core_->bindValue(s, int(k) + 1, edit_[std::size_t(set[k])]);
         if (mode_ == Mode::Edit)
-            core_->bindValue(s, n, Variant::dbl(double(rowids_[std::size_t(pos_)])));
+            core_->bindValue(s, n, Variant::dbl(double(rowIdOf(pos_))));
         core_->run(s);
     }
     // The written values are the ones the columns took (converted by accept()), so the row
@@ -360,6 +360,7 @@ void Recordset::update()
                 cell(row, i) = std::move(edit_[std::size_t(i)]);
         }
     } else {
+        closeGap();
         rowids_.push_back(sqlite3_last_insert_rowid(core_->db));
         values_.resize(values_.size() + names_.size());
         row = recordCount() - 1;
@@ -388,24 +389,45 @@ void Recordset::deleteCurrent()
     requireUpdatable();
     cancelUpdate();
     requireCurrent();
-    sqlite3_stmt* s = core_->prepare(QStringLiteral("DELETE FROM ") + Connection::quoteName(table_) + QStringLiteral(" WHERE rowid=?"));
+    if (deleteSql_.isEmpty())
+        deleteSql_ = QStringLiteral("DELETE FROM ") + Connection::quoteName(table_) + QStringLiteral(" WHERE rowid=?");
+    sqlite3_stmt* s = core_->prepare(deleteSql_);
     {
         ConnectionCore::Scope scope(*core_, s);
-        core_->bind(s, {Variant::dbl(double(rowids_[std::size_t(pos_)]))});
+        core_->bindValue(s, 1, Variant::dbl(double(rowIdOf(pos_))));
         core_->run(s);
     }
     if (sqlite3_changes(core_->db) == 0)
         throw VbError(vberr::DatabaseError, QStringLiteral("Der Datensatz ist in der Tabelle [%1] nicht mehr vorhanden.").arg(table_));
-    rowids_.erase(rowids_.begin() + pos_);
-    const auto from = values_.begin() + std::ptrdiff_t(std::size_t(pos_) * names_.size());
-    values_.erase(from, from + std::ptrdiff_t(names_.size()));
+    // The row joins the gap when it borders it (deleting forwards or backwards through the
+    // set); otherwise the old gap closes and the row starts a new one.
+    if (gapLen_ != 0 && pos_ == gapStart_ - 1) {
+        --gapStart_;
+    } else if (gapLen_ == 0 || pos_ != gapStart_) {
+        closeGap();
+        gapStart_ = pos_;
+    }
+    ++gapLen_;
     deletedCurrent_ = true;
+}
+
+void Recordset::closeGap()
+{
+    if (gapLen_ == 0)
+        return;
+    const auto start = std::ptrdiff_t(gapStart_);
+    const auto len = std::ptrdiff_t(gapLen_);
+    rowids_.erase(rowids_.begin() + start, rowids_.begin() + start + len);
+    const auto width = std::ptrdiff_t(names_.size());
+    values_.erase(values_.begin() + start * width, values_.begin() + (start + len) * width);
+    gapLen_ = 0;
+    gapStart_ = 0;
 }
 
 std::int64_t Recordset::rowId() const
 {
     requireCurrent();
-    return rowids_[std::size_t(pos_)];
+    return rowIdOf(pos_);
 }
 
 }  // namespace velm

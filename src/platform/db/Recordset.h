@@ -51,7 +51,7 @@ public:
 
     bool eof() const;
     bool bof() const;
-    int recordCount() const { return int(rowids_.size()); }
+    int recordCount() const { return int(rowids_.size() - gapLen_); }
     // Position of the current row from 0; -1 at BOF, recordCount() at EOF.
     int absolutePosition() const { return pos_; }
 
@@ -95,8 +95,12 @@ private:
     void requireUpdatable() const;
     void leaveRow();
     void clearEdit();
-    const Variant& cell(int row, int col) const { return values_[std::size_t(row) * names_.size() + col]; }
-    Variant& cell(int row, int col) { return values_[std::size_t(row) * names_.size() + col]; }
+    // Where a row of the set sits in rowids_ and values_ (behind the gap of deleted rows).
+    std::size_t physical(int row) const { return std::size_t(row) + (row >= gapStart_ ? gapLen_ : 0); }
+    const Variant& cell(int row, int col) const { return values_[physical(row) * names_.size() + std::size_t(col)]; }
+    Variant& cell(int row, int col) { return values_[physical(row) * names_.size() + std::size_t(col)]; }
+    std::int64_t rowIdOf(int row) const { return rowids_[physical(row)]; }
+    void closeGap();
     const QString& statementFor(const std::vector<int>& set);
     sqlite3_stmt* statement(const std::vector<int>& set);
     void reread(int row);
@@ -110,6 +114,10 @@ private:
     std::vector<ColumnInfo> info_;     // column rules of each field (updatable recordsets)
     std::vector<Variant> values_;      // rows x fields
     std::vector<std::int64_t> rowids_;
+    // Deleted rows stay in rowids_ and values_ as one gap until a delete elsewhere or a new
+    // row closes it, so deleting a run of rows costs one move of the rows behind it.
+    int gapStart_ = 0;
+    std::size_t gapLen_ = 0;
     int pos_ = 0;
     bool deletedCurrent_ = false;
     Mode mode_ = Mode::None;
@@ -127,6 +135,7 @@ private:
     std::uint64_t lastGeneration_ = 0;
     std::vector<int> set_;             // the columns of the update being written
     QString rereadSql_;                // the statement that reads a row back
+    QString deleteSql_;                // the statement that deletes a row
 };
 
 }  // namespace velm

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -91,4 +92,47 @@ TEST(SystemServices, DoEventsRunsTimersButNotUserInput)
     QTimer::singleShot(0, [&] { fired = true; });
     doEvents();
     EXPECT_TRUE(fired);
+}
+
+// A long loop pumps once a time slice of its work and once when the outermost loop ends; a
+// loop nested in it leaves the end to the outer one.
+TEST(SystemServices, EventPumpRunsTimersOnceASliceAndAtTheEnd)
+{
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+
+    doEvents();
+    ticks = 0;
+    int beforeEnd = 0;
+    {
+        EventPump quick;
+        for (int i = 0; i < 100; ++i)
+            quick.tick();  // far less than a slice of work (one pump at most if the machine stalls)
+        beforeEnd = ticks;
+        EXPECT_LE(beforeEnd, 1);
+    }
+    EXPECT_EQ(ticks, beforeEnd + 1);
+
+    ticks = 0;
+    {
+        EventPump outer;
+        QElapsedTimer work;
+        work.start();
+        while (work.elapsed() < 5 * EventPump::kSliceMs) {
+            const qint64 until = work.elapsed() + 1;
+            while (work.elapsed() < until) {
+            }
+            EventPump inner;
+            inner.tick();
+        }
+        EXPECT_GE(ticks, 3);
+        EXPECT_LE(ticks, 6);
+        const int during = ticks;
+        { EventPump nested; }
+        EXPECT_EQ(ticks, during);
+    }
+    EXPECT_GE(ticks, 4);
 }

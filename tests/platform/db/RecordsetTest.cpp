@@ -1,5 +1,7 @@
 #include "DbTestFixture.h"
 
+#include <vector>
+
 namespace velm::test {
 namespace {
 
@@ -112,6 +114,80 @@ TEST_F(RecordsetTest, DeleteThenMoveNextReachesTheFollowingRow)
     EXPECT_EQ(i, 3);
     EXPECT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(column0(QStringLiteral("SELECT [ID] FROM [E1] ORDER BY [ID]")), QStringLiteral("1,3"));
+}
+
+// Deleting runs of rows forwards, backwards and apart, then editing and adding: the set and
+// the table keep the same rows, in order, with their values.
+TEST_F(RecordsetTest, DeletesInAnyOrderKeepTheSetAndTheTableAlike)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> deletes;  // positions in the set at the time of each delete
+        bool backwards;            // movePrevious after each delete, else moveNext
+    };
+    const Case cases[] = {
+        {"a run forwards", {2, 2, 2, 2}, false},
+        {"a run backwards", {7, 6, 5}, true},
+        {"rows apart", {1, 4, 0, 5}, false},
+        {"forwards, then before the gap", {3, 3, 2, 1}, true},
+        {"every row", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cnn.execute(QStringLiteral("DELETE FROM [E2]"));
+        std::vector<int> kept;
+        for (int i = 0; i < 10; ++i) {
+            cnn.execute(QStringLiteral("INSERT INTO [E2] ([ID],[VNR],[MC]) VALUES (1,?,?)"),
+                        {Variant::integer(std::int16_t(i)), Variant::dbl(i * 10)});
+            kept.push_back(i);
+        }
+        Recordset rs = cnn.openRecordset(QStringLiteral("SELECT [VNR],[MC],[ID] FROM [E2] ORDER BY [VNR]"));
+        for (const int at : c.deletes) {
+            rs.moveFirst();
+            for (int k = 0; k < at; ++k)
+                rs.moveNext();
+            rs.deleteCurrent();
+            kept.erase(kept.begin() + at);
+            if (c.backwards && at > 0)
+                rs.movePrevious();
+            else
+                rs.moveNext();
+        }
+        ASSERT_EQ(rs.recordCount(), int(kept.size()));
+        QStringList want;
+        for (const int v : kept)
+            want << QString::number(v);
+        QStringList seen;
+        if (!kept.empty())
+            rs.moveFirst();
+        for (; !rs.eof(); rs.moveNext()) {
+            EXPECT_EQ(rs.field(1).toDouble(), rs.field(0).toDouble() * 10);
+            seen << rs.field(0).toString();
+        }
+        EXPECT_EQ(seen, want);
+        EXPECT_EQ(column0(QStringLiteral("SELECT [VNR] FROM [E2] ORDER BY [VNR]")), want.join(QLatin1Char(',')));
+
+        // Writing after the deletes: the last row edited, a new row added at the end.
+        if (!kept.empty()) {
+            rs.moveLast();
+            rs.setField(1, Variant::dbl(-1));
+            rs.update();
+        }
+        rs.addNew();
+        rs.setField(QStringLiteral("ID"), Variant::lng(1));
+        rs.setField(0, Variant::integer(20));
+        rs.setField(1, Variant::dbl(200));
+        rs.update();
+        EXPECT_EQ(rs.recordCount(), int(kept.size()) + 1);
+        rs.moveLast();
+        EXPECT_EQ(rs.field(0).toLong(), 20);
+        if (!kept.empty()) {
+            rs.movePrevious();
+            EXPECT_EQ(rs.field(1).toDouble(), -1);
+            EXPECT_EQ(rs.field(0).toLong(), kept.back());
+        }
+        EXPECT_EQ(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM [E2]")).toLong(), int(kept.size()) + 1);
+    }
 }
 
 TEST_F(RecordsetTest, RowsAreWrittenBackByRowId)
