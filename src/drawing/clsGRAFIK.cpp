@@ -42,17 +42,11 @@ void clsGRAFIK::setEOBJEKT(Surface* surface)
 {
     surface_ = surface;
     Surface& d = out();
-    const ScaleMode mode = d.scaleMode();
     const double sl = d.scaleLeft(), st = d.scaleTop();
     const double sr = sl + d.scaleWidth(), sb = st + d.scaleHeight();
-    d.setScaleMode(ScaleMode::Pixels);
-    const double pw = d.scaleWidth(), ph = d.scaleHeight();
-    if (mode == ScaleMode::User)
-        d.setScale(sl, st, sr, sb);
-    else
-        d.setScaleMode(mode);
-    PIXELFAKTORX_ = fdiv(float(pw), float(sr - sl));
-    PIXELFAKTORY_ = fdiv(float(ph), float(sb - st));
+    const QSizeF pixels = d.pixelScaleSize();
+    PIXELFAKTORX_ = fdiv(float(pixels.width()), float(sr - sl));
+    PIXELFAKTORY_ = fdiv(float(pixels.height()), float(sb - st));
     setELX(single(d.widthTwips() / 56.7));
     setELY(single(d.heightTwips() / 56.7));
     SCHRIFTEINSTELLUNGEN();

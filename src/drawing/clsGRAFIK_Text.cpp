@@ -7,8 +7,10 @@
 #include "platform/core/LeadingNumber.h"
 #include "platform/core/MarkupText.h"
 #include "platform/core/VbError.h"
+#include "platform/draw/MarkupRuns.h"
 
 #include <cmath>
+#include <optional>
 
 namespace velm {
 
@@ -129,55 +131,16 @@ void clsGRAFIK::drawMarkup(float X, float Y, QString& text, std::int16_t KO, std
         y0 -= h * ca;
     }
 
-    auto cacheFont = [&](int i) -> FontRef {
-        if (!SCHRIFTEN_[std::size_t(i)])
-            SCHRIFTEN_[std::size_t(i)] = newFont();
-        return SCHRIFTEN_[std::size_t(i)];
-    };
-
-    FontRef previousFont = cacheFont(0);
+    FontRef previousFont = cachedFont(SCHRIFTEN_, 0);
     for (const MarkupRun& r : splitMarkup(text)) {
-        QString run;
+        const std::optional<QString> characters = markupRunCharacters(scope, r);
+        if (!characters)
+            return;
+        const QString& run = *characters;
         const QString& code = r.code;
         const bool plain = !r.isGroup;
-        if (plain) {
-            run = r.text;
-        } else {
-            if (r.fault == MarkupFault::NoComma) {
-                scope.report(VbError(0, QString()));
-                return;
-            }
-            int n = 0;
-            step([&] {
-                if (r.fault != MarkupFault::None)
-                    throw VbError(vberr::InvalidProcedureCall);
-                if (r.countError)
-                    throw *r.countError;
-                if (r.count < 0 && code != QLatin1String("c"))
-                    throw VbError(vberr::InvalidProcedureCall);
-                n = r.count;
-            });
-            if (scope.cancelled())
-                return;
-            if (r.fault == MarkupFault::None && code == QLatin1String("c")) {
-                if (!step([&] { run = QString(ansiChar(n)); }))
-                    return;
-            } else {
-                run = r.text;
-            }
-        }
 
-        FontRef font;
-        if (plain || code == QLatin1String("c"))
-            font = cacheFont(2);
-        else if (code == QLatin1String("g"))
-            font = cacheFont(3);
-        else if (code == QLatin1String("t") || code == QLatin1String("h"))
-            font = cacheFont(4);
-        else if (code == QLatin1String("gt") || code == QLatin1String("gh"))
-            font = cacheFont(5);
-        else
-            font = previousFont;
+        const FontRef font = markupRunFont(SCHRIFTEN_, r, previousFont);
         if (!step([&] { out().setFontObject(font); }))
             return;
 

@@ -38,19 +38,13 @@ void clsROTATOR::setDevice(Surface* objDevice)
 {
     device_ = objDevice;
     Surface& d = device();
-    const ScaleMode mode = d.scaleMode();
     const double left = d.scaleLeft(), top = d.scaleTop();
     const double right = left + d.scaleWidth(), lower = top + d.scaleHeight();
     scaleLeft_ = static_cast<float>(left);
     scaleTop_ = static_cast<float>(top);
-    d.setScaleMode(ScaleMode::Pixels);
-    const double pw = d.scaleWidth(), ph = d.scaleHeight();
-    if (mode == ScaleMode::User)
-        d.setScale(left, top, right, lower);
-    else
-        d.setScaleMode(mode);
-    pixelFactorX_ = ratio(pw, right - left);
-    pixelFactorY_ = ratio(ph, lower - top);
+    const QSizeF pixels = d.pixelScaleSize();
+    pixelFactorX_ = ratio(pixels.width(), right - left);
+    pixelFactorY_ = ratio(pixels.height(), lower - top);
 }
 
 std::int32_t clsROTATOR::PixelX(float x) const { return toLong((double(x) - scaleLeft_) * pixelFactorX_); }

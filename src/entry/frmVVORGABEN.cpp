@@ -1,6 +1,7 @@
 #include "entry/frmVVORGABEN.h"
 
 #include "data/clsDATEN.h"
+#include "entry/DecimalKey.h"
 #include "entry/GridControls.h"
 #include "platform/grid/KeyPreview.h"
 #include "grid/clsFLX.h"
@@ -159,12 +160,8 @@ bool frmVVORGABEN::onKey(QWidget* target, QKeyEvent* e)
 {
     const int code = vbKeyCode(*e);
     const int shift = vbShift(e->modifiers());
-    if (code == vbkey::Decimal && !(shift & (vbshift::Ctrl | vbshift::Alt))) {
-        // The session's separator, as in the entry window: a point would not save in a German session.
-        KeyPreview::typeInstead(target, session_.DEZIMALPUNKT.isEmpty() ? QString(sessionDecimalSeparator())
-                                                                         : session_.DEZIMALPUNKT);
+    if (typeDecimalSeparator(session_, target, code, shift))
         return true;
-    }
     if (code == vbkey::Q && shift == vbshift::Alt) {
         if (session_.mnuBEENDEN_Click)
             QMetaObject::invokeMethod(this, [this] { session_.mnuBEENDEN_Click(); }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include "data/clsDATEN.h"
 #include "platform/grid/KeyPreview.h"
+#include "entry/DecimalKey.h"
 #include "entry/GridControls.h"
 #include "entry/TestColumns.h"
 #include "entry/WaterDensity.h"
@@ -291,12 +292,8 @@ bool mdiEINGABE::onKey(QWidget* target, QKeyEvent* e)
 {
     const int code = vbKeyCode(*e);
     const int shift = vbShift(e->modifiers());
-    if (code == vbkey::Decimal && !(shift & (vbshift::Ctrl | vbshift::Alt))) {
-        // The keypad's decimal key types the session's separator, whatever the keyboard gives.
-        const QString sep = session_.DEZIMALPUNKT.isEmpty() ? QString(sessionDecimalSeparator()) : session_.DEZIMALPUNKT;
-        KeyPreview::typeInstead(target, sep);
+    if (typeDecimalSeparator(session_, target, code, shift))
         return true;
-    }
     if (code == vbkey::Q && shift == vbshift::Alt) {
         if (session_.mnuBEENDEN_Click)
             QMetaObject::invokeMethod(this, [this] { session_.mnuBEENDEN_Click(); }, Qt::QueuedConnection);

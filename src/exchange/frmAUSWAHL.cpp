@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeSupport.h"
 
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
@@ -26,9 +27,7 @@ namespace {
 const QString kModeOpen = QStringLiteral("O");
 const QString kModeSelect = QStringLiteral("A");
 const QString kModeDelete = QStringLiteral("L");
-const QString kTagOk = QStringLiteral("OK");
 const QString kTagCancel = QStringLiteral("Abbrechen");
-constexpr int kEnglish = 1;
 
 // Every record but the multiple evaluation (ID 0); records of one identifier in ID order.
 const QString kListQuery = QStringLiteral("SELECT [ID], [KEN], [KOM], [AKT] FROM [E1] WHERE [ID]>0 ORDER BY [KEN], [ID]");
@@ -37,7 +36,7 @@ const QString kListQuery = QStringLiteral("SELECT [ID], [KEN], [KOM], [AKT] FROM
 
 QString frmAUSWAHL::caption(const QString& mode, int sprache)
 {
-    const bool en = sprache == kEnglish;
+    const bool en = sprache == kLanguageEnglish;
     if (mode == kModeOpen)
         return en ? QStringLiteral("File/Open") : QStringLiteral("Datei/Öffnen");
     if (mode == kModeSelect)
@@ -85,7 +84,7 @@ void frmAUSWAHL::Form_Load()
     const QString mode = session_.Tag;
     const QString title = caption(mode, session_.SPRACHE);
     setWindowTitle(title);
-    if (session_.SPRACHE == kEnglish)
+    if (session_.SPRACHE == kLanguageEnglish)
         cmdABBRECHEN->setText(QStringLiteral("Cancel"));
 
     MousePointer::set(MousePointer::Hourglass);
@@ -196,7 +195,7 @@ bool frmAUSWAHL::checkEvaluated(int position, ErrorScope& scope)
     if (!read || (stale && !*stale))
         return true;  // evaluated and current, or not known after an error box
     const QString ken = lstKEN->List(position);
-    const QString text = session_.SPRACHE == kEnglish
+    const QString text = session_.SPRACHE == kLanguageEnglish
         ? QStringLiteral("File ") + ken + QStringLiteral(" has to be calculated first!")
         : QStringLiteral("Datensatz ") + ken + QStringLiteral(" muß zuerst einzeln ausgewertet werden!");
     session_.prompter().message(text, MsgButtons::Ok, MsgIcon::Exclamation, windowTitle());

@@ -4,6 +4,7 @@
 #include "exchange/FolderTree.h"
 #include "exchange/RecordTransfer.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
@@ -24,9 +25,7 @@ namespace velm {
 
 namespace {
 
-constexpr int kEnglish = 1;
 const QString kTitle = QStringLiteral("Export/Import");
-const QString kTagOk = QStringLiteral("OK");
 const QString kEmptyEntry = QStringLiteral("<leer>");
 const QString kFace = QStringLiteral("Arial");
 constexpr double kDialogPoints = 11.25;
@@ -141,7 +140,7 @@ void frmEXPIMP::setArrowsEnabled()
 void frmEXPIMP::Form_Load()
 {
     MousePointer::set(MousePointer::Hourglass);
-    const bool en = session_.SPRACHE == kEnglish;
+    const bool en = session_.SPRACHE == kLanguageEnglish;
     ErrorScope scope(session_.prompter(), Session::programTitle(), QStringLiteral("VB-Error: "), MsgButtons::OkCancel,
                      MsgIcon::None);
     // The captions come before the folder, so that a project opened there keeps its name on the frame.
@@ -223,7 +222,8 @@ void frmEXPIMP::dirEXP_Change(const QString& folder, bool chosen)
     BOEXT_ = true;
     writable_ = FileOps::mayWrite(candidate);
     folderName_ = name;
-    fraEXP->setTitle((session_.SPRACHE == kEnglish ? QStringLiteral("Project ") : QStringLiteral("Projekt ")) + name);
+    fraEXP->setTitle((session_.SPRACHE == kLanguageEnglish ? QStringLiteral("Project ") : QStringLiteral("Projekt "))
+                     + name);
     setArrowsEnabled();
 }
 

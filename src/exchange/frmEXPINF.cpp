@@ -4,6 +4,7 @@
 #include "exchange/ExchangeSupport.h"
 #include "exchange/RecordDensities.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/STATISTIKWERTE.h"
 #include "platform/core/Twips.h"
@@ -28,7 +29,6 @@ namespace velm {
 
 namespace {
 
-constexpr int kEnglish = 1;
 const QString kExportTitle = QStringLiteral("Export Informationssystem");
 const QString kDatabase = QStringLiteral("TALWIX");
 const QString kFace = QStringLiteral("Arial");
@@ -143,7 +143,7 @@ void frmEXPINF::setProgress(int value, int count)
 void frmEXPINF::Form_Load()
 {
     MousePointer::set(MousePointer::Hourglass);
-    const bool en = session_.SPRACHE == kEnglish;
+    const bool en = session_.SPRACHE == kLanguageEnglish;
     ErrorScope scope(session_.prompter(), Session::programTitle(), QStringLiteral("VB-Error: "), MsgButtons::OkCancel,
                      MsgIcon::None);
     const bool loaded = scope.step([&] {

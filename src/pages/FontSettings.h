@@ -2,20 +2,16 @@
 // The font settings that the table and the header objects share with the drawing object: the
 // font of the output object and the font cache SCHRIFTEN that the markup texts draw with.
 
+#include "platform/draw/MarkupRuns.h"
 #include "platform/draw/Surface.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 namespace velm {
 
 class Prompter;
-
-// 0 the output object's font at the start of a text call, 1 and 2 the normal font, 3 the
-// normal font with face "Symbol", 4 the small font, 5 the small font with face "Symbol".
-using FontCache = std::array<FontRef, 6>;
 
 // Face (empty: Arial), size (below 1: 8), bold, italic, underline and text colour (below 1:
 // black) of the output object, then the cache entries 1 to 5 from the size the device took

@@ -2,6 +2,10 @@
 
 #include "platform/core/MarkupText.h"
 #include "platform/core/VbError.h"
+#include "platform/draw/MarkupRuns.h"
+
+#include <optional>
+#include <vector>
 
 namespace velm {
 
@@ -12,7 +16,7 @@ constexpr float kLowering = -0.35f;      // of the run's height
 constexpr float kRaise = 0.25f;          // of the run's height
 constexpr float kPrinterCharacterShift = 0.35f;  // of the run's height
 
-enum FontSlot { CallFont = 0, Normal = 2, Greek = 3, Small = 4, SmallGreek = 5 };
+constexpr int CallFont = 0;  // the cache entry of the output object's font at the call
 
 Surface& device(Surface* surface)
 {
@@ -60,58 +64,19 @@ void drawMarkupLine(Prompter& prompter, Surface* surface, FontCache& SCHRIFTEN, 
     else if (ARY == 2)
         y0 -= h;
 
-    auto cacheFont = [&](int i) -> FontRef {
-        if (!SCHRIFTEN[std::size_t(i)])
-            SCHRIFTEN[std::size_t(i)] = newFont();
-        return SCHRIFTEN[std::size_t(i)];
-    };
     const std::vector<MarkupRun> runs = splitMarkup(text);
-    FontRef previousFont = cacheFont(CallFont);
+    FontRef previousFont = cachedFont(SCHRIFTEN, CallFont);
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const MarkupRun& r = runs[k];
+        const std::optional<QString> characters = markupRunCharacters(scope, r);
+        if (!characters)
+            return;
+        const QString& run = *characters;
         const QString& code = r.code;
-        const bool plain = !r.isGroup;
-        const bool character = !plain && code == QLatin1String("c");
-        QString run;
-        if (plain) {
-            run = r.text;
-        } else {
-            if (r.fault == MarkupFault::NoComma) {
-                scope.report(VbError(0, QString()));
-                return;
-            }
-            int n = 0;
-            scope.step([&] {
-                if (r.fault != MarkupFault::None)
-                    throw VbError(vberr::InvalidProcedureCall);
-                if (r.countError)
-                    throw *r.countError;
-                if (r.count < 0 && !character)
-                    throw VbError(vberr::InvalidProcedureCall);
-                n = r.count;
-            });
-            if (scope.cancelled())
-                return;
-            if (r.fault == MarkupFault::None && character) {
-                if (!scope.step([&] { run = QString(ansiChar(n)); }))
-                    return;
-            } else {
-                run = r.text;
-            }
-        }
+        const bool character = r.isGroup && code == QLatin1String("c");
 
         // "s" has no meaning here: like any unknown code it keeps the font of the run before.
-        FontRef font;
-        if (plain || character)
-            font = cacheFont(Normal);
-        else if (code == QLatin1String("g"))
-            font = cacheFont(Greek);
-        else if (code == QLatin1String("t") || code == QLatin1String("h"))
-            font = cacheFont(Small);
-        else if (code == QLatin1String("gt") || code == QLatin1String("gh"))
-            font = cacheFont(SmallGreek);
-        else
-            font = previousFont;
+        const FontRef font = markupRunFont(SCHRIFTEN, r, previousFont);
         if (!scope.step([&] { out().setFontObject(font); }))
             return;
 

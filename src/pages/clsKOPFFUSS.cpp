@@ -3,6 +3,7 @@
 #include "pages/MarkupLine.h"
 #include "pages/ScaleMeasure.h"
 #include "pages/SingleArithmetic.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/Twips.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
@@ -19,7 +20,6 @@ constexpr float kDefaultMargin = 15;     // mm on every side
 constexpr float kRecordLineOffset = 9;   // mm from the top margin to the record line
 constexpr double kCommentLineGap = 1.5;  // record lines from the record line to the comment
 constexpr std::int16_t kTitleSize = 16, kTextSize = 10, kFooterSize = 7;
-constexpr std::int16_t kEnglish = 1;
 constexpr int kPageNumberGap = 15;       // blanks between the page number and the project
 enum Side { Top, Bottom, Left, Right };
 
@@ -53,7 +53,7 @@ Surface& clsKOPFFUSS::out() const
 Prompter& clsKOPFFUSS::prompter() const { return session_.prompter(); }
 
 // Every language other than English shows the German texts.
-bool clsKOPFFUSS::english() const { return SPRACHE_ == kEnglish; }
+bool clsKOPFFUSS::english() const { return SPRACHE_ == kLanguageEnglish; }
 
 void clsKOPFFUSS::setAUSGABEOBJEKT(FrameObject RAHMENOBJEKT, Surface* EOBJEKT)
 {

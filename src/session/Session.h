@@ -16,6 +16,9 @@ class QWidget;
 
 namespace velm {
 
+// The Tag a dialog leaves for the main window when it closes with OK.
+inline const QString kTagOk = QStringLiteral("OK");
+
 class Connection;
 class Printer;
 class StatusBar;

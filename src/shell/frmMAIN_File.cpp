@@ -9,6 +9,7 @@
 #include "exchange/frmEXPIMP.h"
 #include "exchange/frmEXPINF.h"
 #include "platform/core/DoEvents.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Variant.h"
 #include "platform/core/VbError.h"
@@ -32,8 +33,6 @@ namespace {
 const QString kModeOpen = QStringLiteral("O");
 const QString kModeSelect = QStringLiteral("A");
 const QString kModeDelete = QStringLiteral("L");
-const QString kTagOk = QStringLiteral("OK");
-constexpr int kEnglish = 1;
 constexpr int kSavePanel = 8;
 constexpr int kDiscardPanel = 9;
 
@@ -127,7 +126,7 @@ void frmMAIN::mnuOEFFNEN_Click()
             return defaultPointer();
         if (count == 1)
             break;
-        const bool en = s.SPRACHE == kEnglish;
+        const bool en = s.SPRACHE == kLanguageEnglish;
         const QString text = count == 0
             ? (en ? QStringLiteral("There is no selected file!") : QStringLiteral("Es gibt keinen aktuellen Datensatz!"))
             : (en ? QStringLiteral("Only one file can be opened!")
@@ -212,7 +211,7 @@ void frmMAIN::mnuLOESCHEN_Click()
         // A row that could not be read is not offered: no other record may take its place.
         if (!read)
             continue;
-        const QString text = s.SPRACHE == kEnglish
+        const QString text = s.SPRACHE == kLanguageEnglish
             ? QStringLiteral("File ") + ken + QStringLiteral(" will be deleted!")
             : QStringLiteral("Datensatz ") + ken + QStringLiteral(" wird gelöscht!");
         if (s.prompter().message(text, MsgButtons::OkCancel, MsgIcon::Exclamation, title) == MsgResult::Ok &&
@@ -258,7 +257,7 @@ void frmMAIN::mnuEXPIMP_Click()
         session_->Tag.clear();
         frmEXPIMP dialog(*session_, this);
         dialog.exec();
-        if (session_->Tag == QLatin1String("OK"))
+        if (session_->Tag == kTagOk)
             markChanged();
     });
     // Also after Cancel in the box: the menus are never left locked.

@@ -9,6 +9,7 @@
 #include "pages/frmANZEIGEN.h"
 #include "entry/mdiEINGABE.h"
 #include "platform/core/DoEvents.h"
+#include "platform/core/LocaleInfo.h"
 #include "platform/core/MousePointer.h"
 #include "platform/core/Pauser.h"
 #include "platform/core/Variant.h"
@@ -61,7 +62,6 @@ constexpr int kFirstPagePanel = 10;
 constexpr int kLastPagePanel = 15;
 constexpr int kClosePagesPanel = 15;
 constexpr int kPressedMs = 250;
-constexpr int kEnglish = 1;
 // The print dialog's cancel.
 constexpr int kDialogCancelled = 32755;
 // The word processor could not be started (the automation's "cannot create object").
@@ -192,7 +192,7 @@ void frmMAIN::saveInput(PanelSteps& step)
         return;
     const bool replace = !found.eof();
     if (replace) {
-        const QString question = s.SPRACHE == kEnglish
+        const QString question = s.SPRACHE == kLanguageEnglish
             ? QStringLiteral("Do you want to overwrite the file ") + ken + QStringLiteral("?")
             : QStringLiteral("Soll der vorhandene Datensatz ") + ken + QStringLiteral(" überschrieben werden?");
         if (s.prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, title) != MsgResult::Yes)
@@ -353,7 +353,7 @@ void frmMAIN::saveScreenCopy(PanelSteps& step)
         return;
     // A typed name cannot lead the file out of the folder.
     if (!plainFileName(name)) {
-        s.prompter().message(s.SPRACHE == kEnglish
+        s.prompter().message(s.SPRACHE == kLanguageEnglish
                                  ? QStringLiteral("The file name must not contain a folder: ") + name
                                  : QStringLiteral("Der Dateiname darf keinen Ordner enthalten: ") + name,
                              MsgButtons::Ok, MsgIcon::Exclamation, title);
@@ -362,7 +362,7 @@ void frmMAIN::saveScreenCopy(PanelSteps& step)
     const QString file = fileOf(name);
     // An existing file is replaced only when the user says so.
     if (QFileInfo::exists(file)) {
-        const QString question = s.SPRACHE == kEnglish
+        const QString question = s.SPRACHE == kLanguageEnglish
             ? QStringLiteral("The file ") + file + QStringLiteral(" exists already. Do you want to replace it?")
             : QStringLiteral("Die Datei ") + file + QStringLiteral(" ist schon vorhanden. Soll sie ersetzt werden?");
         if (s.prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, title) != MsgResult::Yes)
@@ -419,7 +419,7 @@ void frmMAIN::pagesToWordProcessor(PanelSteps& step)
             throw VbError(vberr::PathFileAccess, file);
     }) && step([&] {
         if (!document->show())
-            throw VbError(kCannotStart, s.SPRACHE == kEnglish
+            throw VbError(kCannotStart, s.SPRACHE == kLanguageEnglish
                                             ? QStringLiteral("The word processor could not be started: ") + file
                                             : QStringLiteral("Das Textverarbeitungsprogramm konnte nicht gestartet werden: ")
                                                   + file);

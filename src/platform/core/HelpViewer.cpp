@@ -21,7 +21,6 @@ namespace {
 const QString kAnchorPrefix = QStringLiteral("id");
 constexpr int kWidth = 640;
 constexpr int kHeight = 720;
-constexpr int kEnglish = 1;
 
 QPointer<QTextBrowser>& instance()
 {
@@ -104,7 +103,7 @@ void HelpViewer::show(const QString& file, int topic, Prompter& prompter)
 {
     if (show(file, topic))
         return;
-    const QString text = LocaleInfo::current().sprache() == kEnglish
+    const QString text = LocaleInfo::current().sprache() == kLanguageEnglish
         ? QStringLiteral("The help file ") + file + QStringLiteral(" cannot be opened.")
         : QStringLiteral("Die Hilfedatei ") + file + QStringLiteral(" kann nicht geöffnet werden.");
     prompter.message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("?/Hilfe"));

@@ -31,7 +31,7 @@ LocaleInfo LocaleInfo::fromSystem()
 
 std::int16_t LocaleInfo::spracheFor(const QString& languageCode)
 {
-    return languageCode == QLatin1String("en") ? 1 : 3;
+    return languageCode == QLatin1String("en") ? kLanguageEnglish : kLanguageGerman;
 }
 
 QLocale LocaleInfo::locale() const

@@ -11,6 +11,10 @@
 
 namespace velm {
 
+// The language codes of SPRACHE: English, and German for every other language.
+constexpr std::int16_t kLanguageEnglish = 1;
+constexpr std::int16_t kLanguageGerman = 3;
+
 class LocaleInfo {
 public:
     // No language, "." as separator: the state before start-up (German texts).

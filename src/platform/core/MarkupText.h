@@ -3,7 +3,8 @@
 // a style of the renderer's (a font, a raised or lowered baseline). The group of code "c"
 // stands for the one character whose number in the code page is its count and governs none.
 // The renderers (chart texts, grid captions) keep their own fonts, shifts and error boxes;
-// what they share is here: how a text splits into runs, and the text that is measured.
+// what they share is here: how a text splits into runs, and the text that is measured. Those
+// on an output object also share each run's characters and font (platform/draw/MarkupRuns.h).
 
 #include "platform/core/VbError.h"
 

@@ -245,6 +245,20 @@ double Surface::scaleHeight() const
     return scaleMode_ == ScaleMode::User ? userHeight_ : pixelHeight() * unitsPerPixelY(scaleMode_);
 }
 
+QSizeF Surface::pixelScaleSize()
+{
+    const ScaleMode mode = scaleMode_;
+    const double left = scaleLeft_, top = scaleTop_;
+    const double right = left + scaleWidth(), lower = top + scaleHeight();
+    setScaleMode(ScaleMode::Pixels);
+    const QSizeF size(scaleWidth(), scaleHeight());
+    if (mode == ScaleMode::User)
+        setScale(left, top, right, lower);
+    else
+        setScaleMode(mode);
+    return size;
+}
+
 void Surface::setScaleLeft(double v)
 {
     setScaleMode(ScaleMode::User);

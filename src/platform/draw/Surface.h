@@ -11,6 +11,7 @@
 #include <QChar>
 #include <QColor>
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -136,6 +137,9 @@ public:
     double scaleTop() const { return scaleTop_; }
     double scaleWidth() const;
     double scaleHeight() const;
+    // The object's width and height in pixels, read on the pixel scale; the scale it had is set
+    // again afterwards (a user scale from its corners).
+    QSizeF pixelScaleSize();
     // Each setter switches to a user scale.
     void setScaleLeft(double v);
     void setScaleTop(double v);

@@ -96,6 +96,22 @@ TEST(Surface, ScalesConvertBetweenTwipsPixelsAndMillimetres)
     EXPECT_THROW(s.setScale(0, 0, 0, 10), VbError);
 }
 
+TEST(Surface, PixelScaleSizeGivesTheScaleBack)
+{
+    RecordingSurface s(240 * 56.7, 130 * 56.7);
+    s.setScaleMode(ScaleMode::Millimetres);
+    EXPECT_EQ(s.pixelScaleSize(), QSizeF(907, 491));
+    EXPECT_EQ(s.scaleMode(), ScaleMode::Millimetres);
+
+    s.setScale(-10, -5, 230, 125);
+    EXPECT_EQ(s.pixelScaleSize(), QSizeF(907, 491));
+    EXPECT_EQ(s.scaleMode(), ScaleMode::User);
+    EXPECT_DOUBLE_EQ(s.scaleLeft(), -10);
+    EXPECT_DOUBLE_EQ(s.scaleTop(), -5);
+    EXPECT_DOUBLE_EQ(s.scaleWidth(), 240);
+    EXPECT_DOUBLE_EQ(s.scaleHeight(), 130);
+}
+
 TEST(Surface, FontSizesAreTheSizesTheDeviceTakes)
 {
     RecordingSurface screen(1000, 1000, 96);
