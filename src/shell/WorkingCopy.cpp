@@ -233,22 +233,30 @@ bool WorkingCopy::saveBack(const QString& projectDatabase, const ReplaceQuestion
         // the middle of a write is waited for, and a journal left by a broken write is played
         // back first, so that it can never be applied to the new file.
         Connection lock;
-        if (dst.exists() && dst.size() > 0) {
-            switch (lock.holdExclusive(target)) {
-            case Connection::Hold::InUse:
-                throw VbError(vberr::PermissionDenied, inUseText(target));
-            case Connection::Hold::NoDatabase:  // not a database (any more): its journal belongs to nothing
-                QFile::remove(journalOf(target));
-                break;
-            case Connection::Hold::Held:
-            case Connection::Hold::NotOpened:
-                break;
+        for (;;) {
+            const QFileInfo now(target);
+            if (now.exists() && now.size() > 0) {
+                switch (lock.holdExclusive(target)) {
+                case Connection::Hold::InUse:
+                    throw VbError(vberr::PermissionDenied, inUseText(target));
+                case Connection::Hold::NoDatabase:  // not a database (any more): its journal belongs to nothing
+                    QFile::remove(journalOf(target));
+                    break;
+                case Connection::Hold::Held:
+                case Connection::Hold::NotOpened:
+                    break;
+                }
             }
-        }
-        // Asked again while no one else can write it: another save may have come in between.
-        if (!mayReplaceProject(target, mayReplace)) {
-            removeQuietly(temp);
-            return false;
+            // Checked again while no one else can write it: another save may have come in between.
+            if (!mayReplace || !projectChanged(target))
+                break;
+            // The question waits for the user with the file free: the other program is not
+            // kept waiting, and what it writes meanwhile is asked about in turn.
+            lock.close();
+            if (!mayReplaceProject(target, mayReplace)) {
+                removeQuietly(temp);
+                return false;
+            }
         }
         // The new file's stamp goes into the marker before it takes the name, so that a save
         // killed right after the rename is still known as this copy's own.
