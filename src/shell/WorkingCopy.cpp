@@ -135,6 +135,7 @@ void WorkingCopy::make(const QString& projectDatabase)
     // made from another project, should the program end before the new marker is written.
     // A copy left without a marker is put aside at the next start, never offered.
     const QString oldOrigin = QFileInfo(path_).isFile() ? origin() : QString();
+    const QStringList oldStamps = oldOrigin.isEmpty() ? QStringList() : markerStamps();
     removeMarker(path_);
     // Taken before the copy: a save of another session while it runs is then seen as a change.
     const std::optional<DatabaseStamp> met = DatabaseStamp::of(projectDatabase);
@@ -143,10 +144,11 @@ void WorkingCopy::make(const QString& projectDatabase)
         // written (and the engine syncs the file) the project database holds the same.
         FileOps::copyFile(projectDatabase, path_, true, false);
     } catch (...) {
-        // A failed copy leaves the old copy as it was: it gets its marker back.
+        // A failed copy leaves the old copy as it was: it gets its marker back, stamps included,
+        // so that its next save does not take the project database for changed.
         if (!oldOrigin.isEmpty() && QFileInfo(path_).isFile()) {
             try {
-                writeMarker(path_, oldOrigin);
+                writeMarker(path_, oldOrigin, oldStamps.join(QLatin1Char('\n')));
             } catch (...) {
             }
         }
