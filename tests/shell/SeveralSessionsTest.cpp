@@ -388,8 +388,23 @@ TEST_F(SeveralSessions, SaveAsksBeforeItReplacesAProjectDatabaseThatChangedSince
         QFile::remove(project);
         ASSERT_TRUE(QFile::copy(backup, project));
     };
+    // The same file seen through the project folder mounted again: another device number.
+    const auto remounted = [this](const QString&, const QString&) {
+        QFile f(WorkingCopy(fx->workingCopy).markerPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        f.close();
+        ASSERT_EQ(lines.size(), 2);
+        const QStringList parts = lines[1].split(' ');
+        ASSERT_EQ(parts.size(), 4);
+        lines[1] = QStringList(parts.mid(0, 3)).join(' ') + ' '
+            + QString::number(parts[3].section(':', 0, 0).toULongLong() + 1) + ':' + parts[3].section(':', 1);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((lines.join('\n') + '\n').toUtf8());
+    };
     const Case cases[] = {
         {"unchanged", "de", {}, std::nullopt, {"ALT", "NEU", "ZWEI"}},
+        {"unchanged, its folder mounted again", "de", remounted, std::nullopt, {"ALT", "NEU", "ZWEI"}},
         {"written by another program, No", "de", write, MsgResult::No, {"ALT", "FREMD", "ZWEI"}},
         {"written by another program, Yes", "en", write, MsgResult::Yes, {"ALT", "NEU", "ZWEI"}},
         {"replaced by an older backup (its counter goes back), No", "de", restore, MsgResult::No, {"ALT"}},
