@@ -5,7 +5,6 @@
 #include "shell/WorkingCopy.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace velm {
 
@@ -41,7 +40,7 @@ SessionLocks::Others SessionLocks::takeProject(const QString& projectDatabase, c
         LockFile::Holder holder;
         switch (LockFile::inspect(path, &holder)) {
         case LockFile::State::Free:
-            QFile::remove(path);  // its session is gone
+            LockFile::removeIfStale(path);  // its session is gone
             break;
         case LockFile::State::Held: {
             // A lock whose text is garbage still names its holder in its file name.

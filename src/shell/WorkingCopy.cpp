@@ -135,6 +135,7 @@ void WorkingCopy::make(const QString& projectDatabase)
     // made from another project, should the program end before the new marker is written.
     // A copy left without a marker is put aside at the next start, never offered.
     const QString oldOrigin = QFileInfo(path_).isFile() ? origin() : QString();
+    const QStringList oldStamps = oldOrigin.isEmpty() ? QStringList() : markerStamps();
     removeMarker(path_);
     // Taken before the copy: a save of another session while it runs is then seen as a change.
     const std::optional<DatabaseStamp> met = DatabaseStamp::of(projectDatabase);
@@ -143,10 +144,11 @@ void WorkingCopy::make(const QString& projectDatabase)
         // written (and the engine syncs the file) the project database holds the same.
         FileOps::copyFile(projectDatabase, path_, true, false);
     } catch (...) {
-        // A failed copy leaves the old copy as it was: it gets its marker back.
+        // A failed copy leaves the old copy as it was: it gets its marker back, stamps included,
+        // so that its next save does not take the project database for changed.
         if (!oldOrigin.isEmpty() && QFileInfo(path_).isFile()) {
             try {
-                writeMarker(path_, oldOrigin);
+                writeMarker(path_, oldOrigin, oldStamps.join(QLatin1Char('\n')));
             } catch (...) {
             }
         }
@@ -233,22 +235,30 @@ bool WorkingCopy::saveBack(const QString& projectDatabase, const ReplaceQuestion
         // the middle of a write is waited for, and a journal left by a broken write is played
         // back first, so that it can never be applied to the new file.
         Connection lock;
-        if (dst.exists() && dst.size() > 0) {
-            switch (lock.holdExclusive(target)) {
-            case Connection::Hold::InUse:
-                throw VbError(vberr::PermissionDenied, inUseText(target));
-            case Connection::Hold::NoDatabase:  // not a database (any more): its journal belongs to nothing
-                QFile::remove(journalOf(target));
-                break;
-            case Connection::Hold::Held:
-            case Connection::Hold::NotOpened:
-                break;
+        for (;;) {
+            const QFileInfo now(target);
+            if (now.exists() && now.size() > 0) {
+                switch (lock.holdExclusive(target)) {
+                case Connection::Hold::InUse:
+                    throw VbError(vberr::PermissionDenied, inUseText(target));
+                case Connection::Hold::NoDatabase:  // not a database (any more): its journal belongs to nothing
+                    QFile::remove(journalOf(target));
+                    break;
+                case Connection::Hold::Held:
+                case Connection::Hold::NotOpened:
+                    break;
+                }
             }
-        }
-        // Asked again while no one else can write it: another save may have come in between.
-        if (!mayReplaceProject(target, mayReplace)) {
-            removeQuietly(temp);
-            return false;
+            // Checked again while no one else can write it: another save may have come in between.
+            if (!mayReplace || !projectChanged(target))
+                break;
+            // The question waits for the user with the file free: the other program is not
+            // kept waiting, and what it writes meanwhile is asked about in turn.
+            lock.close();
+            if (!mayReplaceProject(target, mayReplace)) {
+                removeQuietly(temp);
+                return false;
+            }
         }
         // The new file's stamp goes into the marker before it takes the name, so that a save
         // killed right after the rename is still known as this copy's own.

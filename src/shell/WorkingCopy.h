@@ -68,7 +68,8 @@ public:
     // project database the user may not write is refused (70), as a plain copy would be; one
     // that another program keeps in use through the wait is refused (70) with a text that says so.
     // With `mayReplace`, a project database that changed since is replaced only when it says
-    // so (checked again while no one else can write it); false when it said no.
+    // so (checked again while no one else can write it; the question waits with the file free
+    // for others, and what they write meanwhile is asked about again); false when it said no.
     bool saveBack(const QString& projectDatabase, const ReplaceQuestion& mayReplace = {}) const;
     // Compaction step 1: removes a stale `temp`, then compacts the (closed) working copy into
     // `temp`. The working copy is unchanged.

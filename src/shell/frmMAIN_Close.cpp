@@ -74,6 +74,9 @@ void frmMAIN::closeFromOutside(int reason)
                 pendingCloseReason_ = -1;
                 closeFromOutside(pending);
             });
+        } else if (reason >= 2 && pendingCloseReason_ < 2) {
+            // An end from outside is not lost behind a close by the user that waits too: it asks nothing.
+            pendingCloseReason_ = reason;
         }
         return;
     }

@@ -8,6 +8,7 @@
 #include "session/Session.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace velm {
 
@@ -42,13 +43,24 @@ void frmMAIN::tellSetAside(const QString& origin, const QString& aside, bool dam
                                    "It may hold changes that were never saved.")
                   : QStringLiteral("Eine Arbeitskopie unbekannten Projekts wurde beiseitegelegt:\n%2\n"
                                    "Sie kann Änderungen enthalten, die nie gespeichert wurden.");
+    } else if (!QFileInfo::exists(origin)) {
+        // Its project database is gone (moved with its installation, or removed): it cannot be
+        // offered when a project is opened, and the message does not promise it.
+        text = en ? QStringLiteral("The working copy of project %1 was put aside:\n%2\n"
+                                   "Its project database %3 no longer exists; the copy may hold changes that were "
+                                   "never saved.")
+                  : QStringLiteral("Die Arbeitskopie von Projekt %1 wurde beiseitegelegt:\n%2\n"
+                                   "Ihre Projektdatenbank %3 gibt es nicht mehr; die Arbeitskopie kann Änderungen "
+                                   "enthalten, die nie gespeichert wurden.");
     } else {
         text = en ? QStringLiteral("The working copy of project %1 was put aside:\n%2\n"
                                    "It is offered again when project %1 is opened.")
                   : QStringLiteral("Die Arbeitskopie von Projekt %1 wurde beiseitegelegt:\n%2\n"
                                    "Sie wird wieder angeboten, wenn Projekt %1 geöffnet wird.");
     }
-    text.replace(QLatin1String("%1"), project).replace(QLatin1String("%2"), file);
+    text.replace(QLatin1String("%1"), project)
+        .replace(QLatin1String("%2"), file)
+        .replace(QLatin1String("%3"), QDir::toNativeSeparators(origin));
     s.prompter().message(text, MsgButtons::Ok, damaged ? MsgIcon::Exclamation : MsgIcon::Information,
                          Session::programTitle());
 }

@@ -179,7 +179,7 @@ TEST_F(ProjectInUse, SaveWaitsWithTheWindowsPaintedAndSaysTheFileIsInUse)
 
 TEST_F(ProjectInUse, CloseArrivingDuringTheSaveWaitsUntilItHasEnded)
 {
-    enum class Close { Box, AltQ, DesktopEnd, Sigterm };
+    enum class Close { Box, AltQ, DesktopEnd, Sigterm, BoxThenSigterm };
     struct Case {
         const char* name;
         Close close;
@@ -190,6 +190,8 @@ TEST_F(ProjectInUse, CloseArrivingDuringTheSaveWaitsUntilItHasEnded)
         {"Alt+Q", Close::AltQ, true},
         {"end of the desktop session", Close::DesktopEnd, false},
         {"SIGTERM", Close::Sigterm, false},
+        // The end from outside is not lost behind the close box that came first.
+        {"close box, then SIGTERM", Close::BoxThenSigterm, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,6 +211,10 @@ TEST_F(ProjectInUse, CloseArrivingDuringTheSaveWaitsUntilItHasEnded)
                 break;
             case Close::DesktopEnd: w->closeFromOutside(2); break;
             case Close::Sigterm: ::raise(SIGTERM); break;
+            case Close::BoxThenSigterm:
+                closeBox(*w);
+                ::raise(SIGTERM);
+                break;
             }
             QTimer::singleShot(200, w.get(), [&] { endedDuringSave = w->ended() || !w->session().cnnX; });
         });

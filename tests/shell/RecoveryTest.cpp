@@ -111,6 +111,44 @@ TEST_F(Recovery, CopyPutAsideIsToldAndOfferedWhenItsProjectIsOpenedNext)
     }
 }
 
+TEST_F(Recovery, CopyOfAProjectDatabaseThatIsGoneIsToldWithoutAPromiseToOfferIt)
+{
+    struct Case {
+        const char* language;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"de", "Die Arbeitskopie von Projekt TEST01 wurde beiseitegelegt:\n%1\nIhre Projektdatenbank %2 gibt es nicht "
+               "mehr; die Arbeitskopie kann Änderungen enthalten, die nie gespeichert wurden."},
+        {"en", "The working copy of project TEST01 was put aside:\n%1\nIts project database %2 no longer exists; the "
+               "copy may hold changes that were never saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        installIn(c.language);
+        // The copy of a run that did not end, made before the installation was moved: its marker
+        // names where the project database was.
+        const QString gone = fx->root + "/vorher/PROJEKTE/TEST01/VELM.mdb";
+        leaveWorkingCopy(fx->projectDatabase);
+        const QString marker = WorkingCopy(fx->workingCopy).markerPath();
+        QFile f(marker);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        f.close();
+        lines[0] = gone;
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join('\n').toUtf8());
+        f.close();
+
+        boxes().answer(MsgResult::Ok, QString(c.told).section('\n', 0, 0), "VELM");
+        ASSERT_TRUE(window().MDIForm_Load());
+        ASSERT_TRUE(boxes().finish());
+        const QString aside = QFileInfo(fx->workingCopy).path() + "/VELM_TEST01.mdb";
+        EXPECT_EQ(boxes().last().text, QString(c.told).arg(QDir::toNativeSeparators(aside), QDir::toNativeSeparators(gone)));
+        EXPECT_TRUE(QFileInfo::exists(aside));
+    }
+}
+
 TEST_F(Recovery, DamagedCopyIsToldOnceAndNeverOffered)
 {
     installIn("en");

@@ -9,6 +9,8 @@
 #include "platform/core/LocaleInfo.h"
 #include "platform/core/LockFile.h"
 #include "platform/core/ProcessInfo.h"
+#include "platform/core/VbError.h"
+#include "platform/db/BusyWait.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -386,8 +388,23 @@ TEST_F(SeveralSessions, SaveAsksBeforeItReplacesAProjectDatabaseThatChangedSince
         QFile::remove(project);
         ASSERT_TRUE(QFile::copy(backup, project));
     };
+    // The same file seen through the project folder mounted again: another device number.
+    const auto remounted = [this](const QString&, const QString&) {
+        QFile f(WorkingCopy(fx->workingCopy).markerPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        f.close();
+        ASSERT_EQ(lines.size(), 2);
+        const QStringList parts = lines[1].split(' ');
+        ASSERT_EQ(parts.size(), 4);
+        lines[1] = QStringList(parts.mid(0, 3)).join(' ') + ' '
+            + QString::number(parts[3].section(':', 0, 0).toULongLong() + 1) + ':' + parts[3].section(':', 1);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((lines.join('\n') + '\n').toUtf8());
+    };
     const Case cases[] = {
         {"unchanged", "de", {}, std::nullopt, {"ALT", "NEU", "ZWEI"}},
+        {"unchanged, its folder mounted again", "de", remounted, std::nullopt, {"ALT", "NEU", "ZWEI"}},
         {"written by another program, No", "de", write, MsgResult::No, {"ALT", "FREMD", "ZWEI"}},
         {"written by another program, Yes", "en", write, MsgResult::Yes, {"ALT", "NEU", "ZWEI"}},
         {"replaced by an older backup (its counter goes back), No", "de", restore, MsgResult::No, {"ALT"}},
@@ -430,6 +447,46 @@ TEST_F(SeveralSessions, SaveAsksBeforeItReplacesAProjectDatabaseThatChangedSince
         }
         EXPECT_EQ(namesIn(projectFolder()).filter(".tmp"), QStringList());
     }
+}
+
+TEST_F(SeveralSessions, WhileTheReplaceQuestionWaitsOthersMayWriteAndAreAskedAboutAgain)
+{
+    SessionOptions o;
+    o.projectSql = {"INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (1,'ALT',1)"};
+    started(o);
+    w->session().cnnX->execute("INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (3,'NEU',0)");
+    w->markChanged();
+    run(fx->projectDatabase, "INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (7,'FREMD',0)");
+    BusyWait::setLimitMs(300);  // another program gives up soon on a held file
+
+    // Another session saves while each question is up; the last change is not agreed to.
+    const char* const later[] = {"ZWEITE", "DRITTE"};
+    QStringList written;
+    boxes().setAnswerHook([&](const PromptRecord&) {
+        const int n = int(boxes().boxes().size()) - 1;
+        if (n >= 2)
+            return;
+        try {
+            run(fx->projectDatabase, QStringLiteral("INSERT INTO [E1] ([ID],[KEN],[AKT]) VALUES (%1,'%2',0)")
+                                         .arg(10 + n)
+                                         .arg(later[n]));
+            written << later[n];
+        } catch (const VbError& e) {
+            ADD_FAILURE() << "the project database was held while the question waited: " << e.description().toStdString();
+        }
+    });
+    const QString question = "Die Projektdatenbank " + fx->projectDatabase + " wurde gespeichert, seit";
+    boxes().answer(MsgResult::Yes, question, "&Speichern").answer(MsgResult::Yes, question, "&Speichern")
+        .answer(MsgResult::No, question, "&Speichern");
+    choose(*w, w->mnuDATEI, w->mnuSPEICHERN);
+    boxes().setAnswerHook({});
+    BusyWait::setLimitMs(30000);
+    EXPECT_TRUE(boxes().finish());
+    EXPECT_EQ(written, QStringList({"ZWEITE", "DRITTE"}));
+    EXPECT_EQ(w->unsavedChanges(), -1);
+    EXPECT_EQ(integrity(fx->projectDatabase), "ok");
+    EXPECT_EQ(kens(fx->projectDatabase), QStringList({"ALT", "DRITTE", "FREMD", "ZWEITE"}));
+    EXPECT_EQ(namesIn(projectFolder()).filter(".tmp"), QStringList());
 }
 
 TEST_F(SeveralSessions, SaveRemovesTheTemporaryFilesOfSavesWhoseProcessIsGone)

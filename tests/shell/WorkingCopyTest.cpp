@@ -75,13 +75,16 @@ TEST(WorkingCopy, MakeCopiesTheProjectAndNamesIt)
     EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(other));
     EXPECT_EQ(l.copy.origin(), other);
 
-    // A failed copy leaves copy and marker as they were.
+    // A failed copy leaves copy and marker as they were, the project database's stamp included.
+    const QByteArray marker = fileBytes(l.copy.markerPath());
+    ASSERT_EQ(marker.count('\n'), 2);
     FileOps::failNext(FileOp::Copy);
     EXPECT_EQ(errorOf([&] { l.copy.make(l.projectDb); }), vberr::PermissionDenied);
     EXPECT_EQ(errorOf([&] { l.copy.make(dir() + QStringLiteral("/none/VELM.mdb")); }),
               vberr::FileNotFound);
     EXPECT_EQ(fileBytes(l.workingCopy), fileBytes(other));
     EXPECT_EQ(l.copy.origin(), other);
+    EXPECT_EQ(fileBytes(l.copy.markerPath()), marker);
     EXPECT_EQ(namesIn(FileOps::parentFolder(l.workingCopy)), QStringList({"VELM.mdb", "VELM.mdb.projekt"}));
 }
 

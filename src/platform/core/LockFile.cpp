@@ -102,10 +102,24 @@ LockFile::State LockFile::inspect(const QString& path, Holder* holder)
     return locked ? State::Free : State::Held;
 }
 
+bool LockFile::removeIfStale(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    // Removed while this holds it, so that no one takes it in between; whoever opened it
+    // meanwhile finds it gone and starts over.
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillThere(fd, path)
+        && ::unlink(native(path).constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
 LockFile::State LockFile::take(const QString& path, const Holder& me, Holder* holder)
 {
     release();
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) {
             if (errno == EACCES || errno == EPERM || errno == ELOOP) {
@@ -121,6 +135,12 @@ LockFile::State LockFile::take(const QString& path, const Holder& me, Holder* ho
                 *holder = h;
             if (!noLocksHere(err) || holdsByText(h)) {
                 ::close(fd);
+                // Another process looking at the file (or removing it as stale) holds it only
+                // for a moment: tried again shortly before it counts as held.
+                if (err == EWOULDBLOCK && attempt + 1 < kAttempts) {
+                    ::usleep(1000);
+                    continue;
+                }
                 return err == EWOULDBLOCK || noLocksHere(err) ? State::Held : State::Unreadable;
             }
             // No locks here and the holder is gone: taken over by its text alone.

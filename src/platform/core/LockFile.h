@@ -39,6 +39,10 @@ public:
     // What is at `path`; the holder's text where it could be read. It takes nothing.
     static State inspect(const QString& path, Holder* holder = nullptr);
 
+    // Removes the file at `path` when no process holds it (a stale lock), never one that a
+    // holder is taking at that moment; true when it was removed.
+    static bool removeIfStale(const QString& path);
+
     // Takes the lock at `path` for `me`: a stale file is taken over. Free when it is now held
     // by this object (until release()); otherwise what stands in the way, with the holder.
     State take(const QString& path, const Holder& me, Holder* holder = nullptr);

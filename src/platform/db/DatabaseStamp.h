@@ -24,7 +24,12 @@ struct DatabaseStamp {
     QString text() const;
     static std::optional<DatabaseStamp> parse(const QString& text);
 
-    bool operator==(const DatabaseStamp&) const = default;
+    // The device number is left out: a file system mounted again (a network share after a
+    // reconnect or a restart) gets another one, while its files keep their inodes and times.
+    bool operator==(const DatabaseStamp& o) const
+    {
+        return counter == o.counter && size == o.size && modifiedNs == o.modifiedNs && inode == o.inode;
+    }
 };
 
 }  // namespace velm

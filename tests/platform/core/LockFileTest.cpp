@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace velm;
 
 namespace {
@@ -64,4 +67,32 @@ TEST(LockFile, HeldUntilReleasedAndStaleWithoutAHolder)
     writeFile(path, "user=CARL\n");
     a.release();
     EXPECT_EQ(contentOf(path), QByteArray("user=CARL\n"));
+}
+
+TEST(LockFile, TakenWhileAnotherStartLooksAtItAndRemovesStaleLocks)
+{
+    // Another session's start goes through the lock files of the project folder, removing the
+    // stale ones, while this session takes and gives up its own: the take never fails, and the
+    // file it holds is never removed under it.
+    const QString path = test::tempDir() + QStringLiteral("/VELM.mdb.ANNA@lab1@42.lock");
+    std::atomic<bool> stop{false};
+    std::thread sweeper([&] {
+        while (!stop)
+            if (LockFile::inspect(path) == LockFile::State::Free)
+                LockFile::removeIfStale(path);
+    });
+    int refused = 0, lost = 0;
+    for (int i = 0; i < 3000; ++i) {
+        LockFile mine;
+        if (mine.take(path, LockFile::Holder::current(QStringLiteral("ANNA"))) != LockFile::State::Free) {
+            ++refused;
+            continue;
+        }
+        if (LockFile::inspect(path) != LockFile::State::Held)
+            ++lost;
+    }
+    stop = true;
+    sweeper.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(lost, 0);
 }
