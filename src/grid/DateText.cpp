@@ -36,7 +36,7 @@ bool readDate(const QString& t, QDate& out)
     }
     m = slashed.match(t);
     if (m.hasMatch()) {
-        const bool english = LocaleInfo::current().sprache() == 1;
+        const bool english = LocaleInfo::current().sprache() == kLanguageEnglish;
         const int a = m.captured(1).toInt(), b = m.captured(2).toInt();
         out = QDate(fullYear(m.captured(3)), english ? a : b, english ? b : a);
         return out.isValid();

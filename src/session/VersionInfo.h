@@ -2,6 +2,8 @@
 // The program's version block: the texts that describe the program file itself, shown by the
 // info window and by the header and footer of the result pages.
 
+#include "platform/core/LocaleInfo.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ struct VersionInfo {
     // The rights notice in the session language (1 English, otherwise German).
     static QString legalCopyright(std::int16_t sprache)
     {
-        return sprache == 1 ? QStringLiteral("Copyright © 2002 Terravent. All rights reserved.")
+        return sprache == kLanguageEnglish ? QStringLiteral("Copyright © 2002 Terravent. All rights reserved.")
                             : QStringLiteral("Copyright © 2002 Terravent. Alle Rechte vorbehalten.");
     }
 };

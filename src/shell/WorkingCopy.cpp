@@ -75,7 +75,7 @@ void writeMarker(const QString& workingCopy, const QString& projectDatabase, con
 QString inUseText(const QString& projectDatabase)
 {
     const QString file = QDir::toNativeSeparators(projectDatabase);
-    return LocaleInfo::current().sprache() == 1
+    return LocaleInfo::current().sprache() == kLanguageEnglish
         ? QStringLiteral("The project database %1 is in use by another program.\n"
                          "Your changes stay in the working copy. Close the other program and save again.")
               .arg(file)

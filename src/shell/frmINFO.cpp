@@ -7,6 +7,7 @@
 #include "session/VersionInfo.h"
 #include "shell/clsADRESSE.h"
 #include "shell/mdiAUTOSTART.h"
+#include "platform/core/LocaleInfo.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -118,8 +119,8 @@ void frmINFO::Form_Load(const mdiAUTOSTART& start)
         setCaption(lblZOR[6], QStringLiteral("E-Mail: ") + adresse.EMAIL());
         setCaption(lblZOR[7], QStringLiteral("Internet: ") + adresse.URL());
 
-        const bool english = session_.SPRACHE == 1;
-        if (session_.SPRACHE != 1 && session_.SPRACHE != 3)
+        const bool english = session_.SPRACHE == kLanguageEnglish;
+        if (session_.SPRACHE != kLanguageEnglish && session_.SPRACHE != kLanguageGerman)
             return;
         setWindowTitle((english ? QStringLiteral("Info of ") : QStringLiteral("Info zu ")) + Session::programTitle());
         setCaption(lblZOR[3], (english ? QStringLiteral("Head of Found.: ") : QStringLiteral("Vorsitzender: "))

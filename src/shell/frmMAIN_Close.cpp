@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "session/Session.h"
 #include "shell/SessionLocks.h"
+#include "platform/core/LocaleInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,7 +115,7 @@ bool frmMAIN::MDIForm_QueryUnload(int reason)
     bool mayClose = true;
     scope.step([&] {
         if ((reason == 0 || reason == 1) && BOAENDERUNG == -1) {
-            const QString text = s.SPRACHE == 1
+            const QString text = s.SPRACHE == kLanguageEnglish
                 ? QStringLiteral("Do you want to save changes to project ") + s.PROJEKT + QStringLiteral("?")
                 : QStringLiteral("Sollen die Änderungen in Projekt ") + s.PROJEKT + QStringLiteral(" gespeichert werden?");
             switch (s.prompter().message(text, MsgButtons::YesNoCancel, MsgIcon::Question, mnuBEENDEN->text())) {

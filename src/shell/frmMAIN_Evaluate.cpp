@@ -17,6 +17,7 @@
 #include "platform/grid/StatusBar.h"
 #include "session/Session.h"
 #include "shell/frmMAIN_p.h"
+#include "platform/core/LocaleInfo.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -301,7 +302,7 @@ void frmMAIN::mnuMBERECHNEN_Click()
     Session& s = *session_;
     ErrorScope scope = errorScope(mnuMBERECHNEN->text());
     ResultPage* page = nullptr;
-    const bool english = s.SPRACHE == 1;
+    const bool english = s.SPRACHE == kLanguageEnglish;
     const bool go = scope.run({
         [] { MousePointer::set(MousePointer::Hourglass); },
         [&] {

@@ -8,6 +8,7 @@
 #include "platform/core/VbError.h"
 #include "session/Session.h"
 #include "shell/SessionLocks.h"
+#include "platform/core/LocaleInfo.h"
 
 #include <QDir>
 
@@ -67,7 +68,7 @@ frmMAIN::StartStep frmMAIN::announceProjectUsers(ErrorScope& scope)
                 others = locks_->takeProject(projectDatabase(), s.BENUTZER());
         }))
         return StartStep::Leave;
-    const bool english = s.SPRACHE == 1;
+    const bool english = s.SPRACHE == kLanguageEnglish;
     QStringList lines;
     if (others.notWritable) {
         const QString folder = QDir::toNativeSeparators(FileOps::parentFolder(projectDatabase()));
@@ -102,7 +103,7 @@ bool frmMAIN::askReplaceChanged(const QString& title)
 {
     const Session& s = *session_;
     const QString file = QDir::toNativeSeparators(projectDatabase());
-    const QString text = s.SPRACHE == 1
+    const QString text = s.SPRACHE == kLanguageEnglish
         ? QStringLiteral("The project database ") + file
             + QStringLiteral(" was saved since your working copy was made from it or last saved (by another session "
                              "or program)!\nReplacing it undoes that other save: the changes saved there are lost.\n"

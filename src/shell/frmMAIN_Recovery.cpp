@@ -6,6 +6,7 @@
 #include "platform/core/VbError.h"
 #include "platform/db/Connection.h"
 #include "session/Session.h"
+#include "platform/core/LocaleInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ namespace velm {
 bool frmMAIN::keepInterruptedCopy()
 {
     const Session& s = *session_;
-    const QString question = s.SPRACHE == 1
+    const QString question = s.SPRACHE == kLanguageEnglish
         ? QStringLiteral("Program was interuped during the execution!\n"
                          "Do you want to save the changes till the interuption?")
         : QStringLiteral("Programm wurde während der Ausführung unterbrochen!\n"
@@ -27,7 +28,7 @@ bool frmMAIN::keepInterruptedCopy()
 void frmMAIN::tellSetAside(const QString& origin, const QString& aside, bool damaged)
 {
     const Session& s = *session_;
-    const bool en = s.SPRACHE == 1;
+    const bool en = s.SPRACHE == kLanguageEnglish;
     const QString project = WorkingCopy::projectOf(origin);
     const QString file = QDir::toNativeSeparators(aside);
     QString text;
@@ -89,7 +90,7 @@ frmMAIN::StartStep frmMAIN::offerSetAside(ErrorScope& scope, WorkingCopy& copy, 
 
 VbError frmMAIN::projectDatabaseFault(const VbError& error) const
 {
-    const bool en = session_->SPRACHE == 1;
+    const bool en = session_->SPRACHE == kLanguageEnglish;
     const QString project = QDir::toNativeSeparators(projectDatabase());
     // The engine's complaint about the copy is the same as about the project database it came from.
     QString reason;

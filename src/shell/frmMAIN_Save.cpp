@@ -7,6 +7,7 @@
 #include "platform/core/Variant.h"
 #include "platform/core/VbError.h"
 #include "session/Session.h"
+#include "platform/core/LocaleInfo.h"
 
 #include <QAction>
 
@@ -47,7 +48,7 @@ bool frmMAIN::save()
     if (!workingCopy_)
         return leave();
     if (size > 10) {
-        const QString text = s.SPRACHE == 1
+        const QString text = s.SPRACHE == kLanguageEnglish
             ? QStringLiteral("Database reaches ") + sizeText(size) + QStringLiteral(" MB! \n")
                 + QStringLiteral("Do you want to compact the file?")
             : QStringLiteral("Datenbank hat ") + sizeText(size) + QStringLiteral(" MB erreicht! \n")
@@ -122,7 +123,7 @@ void frmMAIN::mnuKOMPRIMIEREN_Click()
             return;
         // A compaction that did not happen is not reported as one; its error box said why.
         if (replaced)
-            s.prompter().message(s.SPRACHE == 1 ? QStringLiteral("Database was compact about ") + sizeText(gain)
+            s.prompter().message(s.SPRACHE == kLanguageEnglish ? QStringLiteral("Database was compact about ") + sizeText(gain)
                                                       + QStringLiteral(" % to ") + sizeText(after)
                                                       + QStringLiteral(" MB!")
                                                 : QStringLiteral("Datenbank wurde um ") + sizeText(gain)

@@ -95,7 +95,7 @@ bool frmMAIN::MDIForm_Load()
 
 frmMAIN::StartStep frmMAIN::refuse(const QString& german, const QString& english)
 {
-    session_->prompter().message(session_->SPRACHE == 1 ? english : german, MsgButtons::Ok, MsgIcon::Exclamation,
+    session_->prompter().message(session_->SPRACHE == kLanguageEnglish ? english : german, MsgButtons::Ok, MsgIcon::Exclamation,
                                  Session::programTitle());
     return StartStep::Refuse;
 }
@@ -110,7 +110,7 @@ frmMAIN::StartStep frmMAIN::readLocale(ErrorScope& scope)
         }))
         return StartStep::Leave;
     if (!scope.step([&] {
-            if (s.SPRACHE == 1)
+            if (s.SPRACHE == kLanguageEnglish)
                 setEnglishTexts();
         }))
         return StartStep::Leave;

@@ -49,7 +49,7 @@ QMessageBox::Icon iconOf(MsgIcon i)
 
 QString QtPrompter::buttonText(MsgResult button, int sprache)
 {
-    const bool en = sprache == 1;
+    const bool en = sprache == kLanguageEnglish;
     switch (button) {
     case MsgResult::Ok: return QStringLiteral("OK");
     case MsgResult::Cancel: return en ? QStringLiteral("Cancel") : QStringLiteral("Abbrechen");
@@ -64,7 +64,7 @@ QString QtPrompter::buttonText(MsgResult button, int sprache)
 
 QString QtPrompter::helpButtonText(int sprache)
 {
-    return sprache == 1 ? QStringLiteral("Help") : QStringLiteral("Hilfe");
+    return sprache == kLanguageEnglish ? QStringLiteral("Help") : QStringLiteral("Hilfe");
 }
 
 QtPrompter::QtPrompter(QWidget* parent) : parent_(parent), helpHandler_(&QtPrompter::openHelpOnDesktop) {}

@@ -28,7 +28,7 @@ namespace {
 // A text of ours in the session's language.
 QString phrase(const char* german, const char* english)
 {
-    return QString::fromUtf8(LocaleInfo::current().sprache() == 1 ? english : german);
+    return QString::fromUtf8(LocaleInfo::current().sprache() == kLanguageEnglish ? english : german);
 }
 
 VbError openError(const QString& path, const QString& what)

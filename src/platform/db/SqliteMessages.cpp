@@ -33,7 +33,7 @@ constexpr Entry kEntries[] = {
 
 QString text(int rc, const QString& engineText)
 {
-    const bool english = LocaleInfo::current().sprache() == 1;
+    const bool english = LocaleInfo::current().sprache() == kLanguageEnglish;
     for (const Entry& e : kEntries) {
         if (e.code == (rc & 0xff))
             return QString::fromUtf8(english ? e.english : e.german);
