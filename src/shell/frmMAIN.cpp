@@ -28,7 +28,6 @@
 
 namespace velm {
 
-using mainwindow::BusyGuard;
 using mainwindow::required;
 
 namespace {
@@ -379,7 +378,7 @@ void frmMAIN::STATUSDATENSATZ()
 
 void frmMAIN::mnuINFO_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     // Start-up ended before the start window: the info window reads an unshown one.
     std::optional<mdiAUTOSTART> unshown;
     if (!start_)

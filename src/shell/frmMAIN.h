@@ -277,8 +277,7 @@ private:
     std::optional<WorkingCopy> workingCopy_;
     std::shared_ptr<SessionLocks> locks_;  // taken at start-up, given up at the end of the session
     int closeReason_ = 0;    // reason of the close our code or the outside world starts
-    int busy_ = 0;           // commands running (their boxes may serve events meanwhile)
-    int pendingCloseReason_ = -1;  // a close waiting for them (-1: none)
+    int pendingCloseReason_ = -1;  // a close waiting for running work (-1: none)
     bool shutDown_ = false;  // the shut-down step has run
     bool ended_ = false;
 };

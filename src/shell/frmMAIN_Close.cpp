@@ -26,7 +26,6 @@
 
 namespace velm {
 
-using mainwindow::BusyGuard;
 using mainwindow::required;
 
 namespace {
@@ -84,7 +83,7 @@ void frmMAIN::closeFromOutside(int reason)
     closeFor(reason);
 }
 
-bool frmMAIN::workRunning() const { return busy_ > 0 || BusyWork::running(); }
+bool frmMAIN::workRunning() const { return BusyWork::running(); }
 
 void frmMAIN::closeEvent(QCloseEvent* e)
 {
@@ -109,7 +108,7 @@ void frmMAIN::closeEvent(QCloseEvent* e)
 
 bool frmMAIN::MDIForm_QueryUnload(int reason)
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     ErrorScope scope = errorScope(Session::programTitle());
     bool mayClose = true;

@@ -31,7 +31,6 @@
 
 namespace velm {
 
-using mainwindow::BusyGuard;
 using mainwindow::required;
 
 namespace {
@@ -135,7 +134,7 @@ void frmMAIN::lockForPages(bool tools)
 
 void frmMAIN::mnuAUSWERTEN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     ErrorScope scope = errorScope(mnuAUSWERTEN->title());
     // The pointer comes back also after Cancel: left as the hourglass it would stay so.
@@ -209,7 +208,7 @@ void frmMAIN::mnuAUSWERTEN_Click()
 
 void frmMAIN::mnuBERECHNEN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     ErrorScope scope = errorScope(mnuBERECHNEN->text());
     ResultPage* page = nullptr;
@@ -234,7 +233,7 @@ void frmMAIN::mnuBERECHNEN_Click()
 
 void frmMAIN::mnuNEUBERECHNEN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     ErrorScope scope = errorScope(mnuNEUBERECHNEN->text());
     std::int32_t id = 0;
@@ -298,7 +297,7 @@ void frmMAIN::mnuNEUBERECHNEN_Click()
 
 void frmMAIN::mnuMBERECHNEN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     ErrorScope scope = errorScope(mnuMBERECHNEN->text());
     ResultPage* page = nullptr;

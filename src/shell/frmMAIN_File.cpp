@@ -25,7 +25,6 @@
 
 namespace velm {
 
-using mainwindow::BusyGuard;
 using mainwindow::required;
 
 namespace {
@@ -86,7 +85,7 @@ bool frmMAIN::chooseRecords(const QString& mode, ErrorScope& scope)
 
 void frmMAIN::mnuNEU_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     ErrorScope scope = errorScope(mnuNEU->text());
     scope.run({[] { MousePointer::set(MousePointer::Arrow); }, [&] { showEntryWindow(); }});
     // Without an entry window there is no entry state: nothing could end it.
@@ -101,7 +100,7 @@ void frmMAIN::mnuNEU_Click()
 
 void frmMAIN::mnuOEFFNEN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     const QString title = mnuOEFFNEN->text();
     ErrorScope scope = errorScope(title);
@@ -155,7 +154,7 @@ void frmMAIN::mnuOEFFNEN_Click()
 
 void frmMAIN::mnuAUSWAHL_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     ErrorScope scope = errorScope(mnuAUSWAHL->text());
     if (!chooseRecords(kModeSelect, scope))
         return;
@@ -185,7 +184,7 @@ void frmMAIN::resetMultipleEvaluation()
 
 void frmMAIN::mnuLOESCHEN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     const QString title = mnuLOESCHEN->text();
     ErrorScope scope = errorScope(title);
@@ -236,7 +235,7 @@ void frmMAIN::deleteRecord(std::int32_t id)
 
 void frmMAIN::mnuVVORGABEN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     ErrorScope scope = errorScope(mnuVVORGABEN->text());
     // The presets live in the presets database: the project is never marked changed, and an
     // "OK" an earlier dialog left in Tag counts for nothing.
@@ -249,7 +248,7 @@ void frmMAIN::mnuVVORGABEN_Click()
 
 void frmMAIN::mnuEXPIMP_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     ErrorScope scope = errorScope(mnuEXPIMP->text());
     enableMenus({mnuDATEI, mnuAUSWERTEN, mnuEXTRAS}, false);
     scope.step([&] {
@@ -266,7 +265,7 @@ void frmMAIN::mnuEXPIMP_Click()
 
 void frmMAIN::mnuEXPINF_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     ErrorScope scope = errorScope(mnuEXPINF->text());
     // The export writes into the information system, not into the working copy.
     scope.step([&] {

@@ -17,7 +17,6 @@
 
 namespace velm {
 
-using mainwindow::BusyGuard;
 
 namespace {
 
@@ -61,7 +60,7 @@ int frmMAIN::helpContext() const
 
 void frmMAIN::mnuHILFE_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     MousePointer::set(MousePointer::Hourglass);
     HelpViewer::show(helpFile(), helpContext(), session_->prompter());
     MousePointer::set(MousePointer::Default);
@@ -73,7 +72,7 @@ void frmMAIN::mnuHINWEISE_Click() { openDocument(notesFile(), QStringLiteral("?/
 
 void frmMAIN::openDocument(const QString& file, const QString& title)
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     ErrorScope scope = errorScope(title);
     scope.run({[] { MousePointer::set(MousePointer::Hourglass); },
                [&] {

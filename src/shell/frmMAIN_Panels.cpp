@@ -43,7 +43,6 @@
 
 namespace velm {
 
-using mainwindow::BusyGuard;
 using mainwindow::required;
 
 namespace {
@@ -136,7 +135,7 @@ void frmMAIN::stbMAIN_MouseDown(int button, int shift, float x, float y)
 
 void frmMAIN::stbMAIN_PanelClick(int panel)
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     const bool known = panel >= 1 && panel <= stbMAIN->panelCount();
     PanelSteps step(errorScope(known ? stbMAIN->text(panel) : QString()));
     switch (panel) {

@@ -13,7 +13,6 @@
 
 namespace velm {
 
-using mainwindow::BusyGuard;
 
 namespace {
 
@@ -32,7 +31,7 @@ void frmMAIN::mnuSPEICHERN_Click() { save(); }
 
 bool frmMAIN::save()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     const QString title = mnuSPEICHERN->text();
     ErrorScope scope = errorScope(title);
@@ -76,7 +75,7 @@ bool frmMAIN::save()
 
 void frmMAIN::mnuKOMPRIMIEREN_Click()
 {
-    const BusyGuard busy(busy_);
+    const BusyWork busy;
     Session& s = *session_;
     const QString title = mnuKOMPRIMIEREN->text();
     ErrorScope scope = errorScope(title);
