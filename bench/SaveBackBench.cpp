@@ -2,7 +2,7 @@
 // files of ended saves, the project database's stamp before and while it is replaced, the
 // stamps in the marker), beside cp followed by sync of the same file, as processes, in the
 // same run. The save case also takes the baseline in turn with each save and reports the ratio.
-#include "testing/FixtureDb.h"
+#include "BigProject.h"
 #include "platform/core/FileOps.h"
 #include "shell/WorkingCopy.h"
 
@@ -18,23 +18,14 @@
 
 namespace {
 
-// A project database of about 50 MB, its working copy made by WorkingCopy::make (with its
-// marker) and open, built once for both cases.
-struct SaveBackProject {
-    QTemporaryDir dir;
-    QString project = dir.path() + QStringLiteral("/PROJEKTE/TE0001.00/VELM.mdb");
-    QString workingCopy = dir.path() + QStringLiteral("/BENUTZER/BENCH/VELM.mdb");
+// The 50 MB project, its working copy made by WorkingCopy::make (with its marker) and open,
+// built once for both cases.
+struct SaveBackProject : BigProject {
     QString baseline = project + QStringLiteral(".cp");
     velm::WorkingCopy copy{workingCopy};
 
     SaveBackProject()
     {
-        QDir().mkpath(velm::FileOps::parentFolder(project));
-        QDir().mkpath(velm::FileOps::parentFolder(workingCopy));
-        velm::test::createDatabase(
-            project, QStringLiteral("project"),
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
-                           "INSERT INTO E1 (ID, KEN, KOM, AKT) SELECT i, 'P' || i, hex(randomblob(500)), 0 FROM n;"));
         copy.make(project);
         copy.open();
     }

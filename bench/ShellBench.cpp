@@ -28,6 +28,8 @@
 
 #include <QAction>
 
+#include "BigProject.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -37,25 +39,7 @@
 
 namespace {
 
-// A project database of about 50 MB (50,000 records with 1,000 bytes of comment each) and a
-// working copy made from it, built once for all cases.
-struct BigProject {
-    QTemporaryDir dir;
-    QString project;
-    QString workingCopy;
-    BigProject()
-    {
-        project = dir.path() + QStringLiteral("/PROJEKTE/TE0001.00/VELM.mdb");
-        workingCopy = dir.path() + QStringLiteral("/BENUTZER/BENCH/VELM.mdb");
-        QDir().mkpath(velm::FileOps::parentFolder(project));
-        QDir().mkpath(velm::FileOps::parentFolder(workingCopy));
-        velm::test::createDatabase(
-            project, QStringLiteral("project"),
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
-                           "INSERT INTO E1 (ID, KEN, KOM, AKT) SELECT i, 'P' || i, hex(randomblob(500)), 0 FROM n;"));
-    }
-};
-
+// The 50 MB project and its user folder, built once for all cases.
 BigProject& big()
 {
     static BigProject b;
