@@ -256,8 +256,11 @@ bool mdiEINGABE::OK(std::int32_t& AKTID)
     ok = ok && E1_->DFTT(QStringLiteral("KOM"), *txtKOM);
     ok = ok && E1_->DVTB(QStringLiteral("AKT"), true);
     ok = ok && scope.step([&] { E2_->setESPIDW(AKTID); });
+    // The columns whose rows are there once the test numbers are written go as one update a row.
+    clsDATEN::ColumnBatch columns(*E2_);
     for (int n = 0; ok && n < testcol::Count; ++n)
         ok = E2_->DFTF(testColumnName(n), *msgFLX[0], QString::number(n), testColumnName(testcol::VNR));
+    ok = ok && columns.finish();
     return ok && work.commit();
 }
 
