@@ -269,6 +269,8 @@ bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
     // The result tells the caller to close a partly loaded record, which must not be saved.
     ErrorScope scope(session_.prompter(), QStringLiteral("Datei/Öffnen"));
     EventPump pump;  // the column reads pump on their slices, the window is painted once at the end
+    // Read, then formatted: only the cells that look different at the end are painted again.
+    const FlexGrid::QuietCells quiet(*msgFLX[0]);
     bool read = false;
     if (!scope.step([&] { E1_->setESPIDW(AKTID); }) || !scope.step([&] { read = E1_->DTFT(QStringLiteral("KEN"), *txtKEN); }) ||
         !read)
