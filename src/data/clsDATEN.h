@@ -222,6 +222,29 @@ public:
                 QString* SPO3 = nullptr, const QString& SPF4 = {}, const Variant& SPF4W = Variant::missing(),
                 QString* SPO4 = nullptr);
 
+    // ---- Writing grid columns together ----------------------------------------------------
+    // While a batch is open, a grid column write (DFTF) whose rows are all there already is
+    // gathered instead of written, and the gathered columns are written at the end as one
+    // update per row instead of one per row and column. The rows stored and the boxes shown
+    // are those of writing column by column: a column that adds or deletes rows, or whose row
+    // set a gathered column chooses or orders, is written at once after the gathered ones, and
+    // after any failure the gathered columns are written again one by one, each showing its
+    // own box. A failure of a gathered column is told by the call that writes it: a later
+    // grid column write or finish(). Batches do not nest: an inner one adds to the outer.
+    class ColumnBatch {
+    public:
+        explicit ColumnBatch(clsDATEN& data);
+        ~ColumnBatch();  // writes what is still gathered
+        ColumnBatch(const ColumnBatch&) = delete;
+        ColumnBatch& operator=(const ColumnBatch&) = delete;
+        // Writes the gathered columns; False after a failure.
+        bool finish();
+
+    private:
+        clsDATEN& data_;
+        bool owner_ = false;
+    };
+
     // The connection the object works on (for tests and for callers that share it).
     std::shared_ptr<Connection> connection() const { return conn_; }
 
@@ -256,6 +279,12 @@ private:
                    const std::function<void(const Variant&)>& setMax, const std::function<void(std::int32_t)>& setCount);
     Recordset listRows(const QString& column, bool AKT);
     bool gridToTable(const QString& SPV, const FlexGrid& grid, const QString& SPNR, const Keys& k);
+    bool writeGridColumn(const QString& SPV, const FlexGrid& grid, const QString& SPNR, const Keys& k);
+    // Gathers the column into the open batch when that stores the same rows; writes nothing
+    // and shows no box, False when the column must be written at once.
+    bool gatherGridColumn(const QString& SPV, const FlexGrid& grid, const QString& SPNR, const Keys& k);
+    // Writes the gathered columns, one update per row; False after a failure (boxes shown).
+    bool writeGathered();
     bool tableToGrid(const QString& SPV, FlexGrid& grid, const QString& SPNR, const Keys& k, std::int16_t ZNR);
     void dataBox(const QString& text) const;
 
@@ -268,6 +297,8 @@ private:
     std::array<QString, 3> keyColumn_;
     std::array<QString, 3> keyValue_;
     QHash<QString, QStringList> orderCache_;  // by upper-case table name
+    struct GatheredColumns;
+    std::unique_ptr<GatheredColumns> batch_;  // the open batch of grid columns, if any
 };
 
 #undef VELM_DATEN_SPI

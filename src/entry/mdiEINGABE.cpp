@@ -256,8 +256,11 @@ bool mdiEINGABE::OK(std::int32_t& AKTID)
     ok = ok && E1_->DFTT(QStringLiteral("KOM"), *txtKOM);
     ok = ok && E1_->DVTB(QStringLiteral("AKT"), true);
     ok = ok && scope.step([&] { E2_->setESPIDW(AKTID); });
+    // The columns whose rows are there once the test numbers are written go as one update a row.
+    clsDATEN::ColumnBatch columns(*E2_);
     for (int n = 0; ok && n < testcol::Count; ++n)
         ok = E2_->DFTF(testColumnName(n), *msgFLX[0], QString::number(n), testColumnName(testcol::VNR));
+    ok = ok && columns.finish();
     return ok && work.commit();
 }
 
@@ -266,6 +269,8 @@ bool mdiEINGABE::OEFFNEN(std::int32_t& AKTID)
     // The result tells the caller to close a partly loaded record, which must not be saved.
     ErrorScope scope(session_.prompter(), QStringLiteral("Datei/Öffnen"));
     EventPump pump;  // the column reads pump on their slices, the window is painted once at the end
+    // Read, then formatted: only the cells that look different at the end are painted again.
+    const FlexGrid::QuietCells quiet(*msgFLX[0]);
     bool read = false;
     if (!scope.step([&] { E1_->setESPIDW(AKTID); }) || !scope.step([&] { read = E1_->DTFT(QStringLiteral("KEN"), *txtKEN); }) ||
         !read)

@@ -242,6 +242,15 @@ int Connection::execute(const QString& sql, const Params& params)
     return changed;
 }
 
+Connection::ChangeStamp Connection::changeStamp() const
+{
+    sqlite3* db = core_->require();
+    ChangeStamp stamp;
+    stamp.changes = sqlite3_total_changes64(db);
+    stamp.known = sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &stamp.version) == SQLITE_OK;
+    return stamp;
+}
+
 Variant Connection::scalar(const QString& sql, const Params& params)
 {
     core_->require();

@@ -24,6 +24,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,19 @@ public:
 
     // Number of open Transaction objects on this connection (0 = autocommit).
     int transactionDepth() const;
+    // The changes this connection has made and the data version of its main database, which
+    // other connections' commits move: two equal stamps, no change of the data in between.
+    // A stamp whose data version could not be read equals no other.
+    struct ChangeStamp {
+        std::int64_t changes = 0;
+        int version = 0;
+        bool known = false;
+        bool operator==(const ChangeStamp& o) const
+        {
+            return known && o.known && changes == o.changes && version == o.version;
+        }
+    };
+    ChangeStamp changeStamp() const;
 
     // Writes a complete, consistent copy of the database into the existing file `path` (the
     // engine's backup, whatever the journal mode), replacing what it held, on the disk when it

@@ -188,26 +188,30 @@ void Recordset::setField(const QString& name, const Variant& value)
     setField(i, value);
 }
 
+// A plain number text for a floating-point column is read here; the column takes that number
+// as it takes the text.
+Variant Recordset::stored(const ColumnInfo& column, const Variant& value)
+{
+    std::optional<double> number;
+    if (value.isString() && (column.kind == ColumnKind::Single || column.kind == ColumnKind::Double))
+        number = plainNumber(value.toString());
+    return number && std::fabs(*number) <= double(std::numeric_limits<float>::max()) ? column.accept(Variant::dbl(*number))
+                                                                                      : column.accept(value);
+}
+
 void Recordset::setField(int index, const Variant& value)
 {
     requireUpdatable();
     if (index < 0 || index >= fieldCount())
         throw VbError(vberr::DatabaseNoItem, QStringLiteral("Das Feld Nr. %1 ist in der Datensatzgruppe nicht vorhanden.").arg(index));
-    // Convert first: a value the column refuses changes nothing. A plain number text for a
-    // floating-point column is read here; the column takes that number as it takes the text.
-    const ColumnInfo& column = info_[std::size_t(index)];
-    std::optional<double> number;
-    if (value.isString() && (column.kind == ColumnKind::Single || column.kind == ColumnKind::Double))
-        number = plainNumber(value.toString());
-    Variant stored = number && std::fabs(*number) <= double(std::numeric_limits<float>::max())
-        ? column.accept(Variant::dbl(*number))
-        : column.accept(value);
+    // Convert first: a value the column refuses changes nothing.
+    Variant taken = stored(info_[std::size_t(index)], value);
     if (mode_ == Mode::None) {
         requireCurrent();
         mode_ = Mode::Edit;
         clearEdit();
     }
-    edit_[std::size_t(index)] = std::move(stored);
+    edit_[std::size_t(index)] = std::move(taken);
     dirty_[std::size_t(index)] = 1;
 }
 

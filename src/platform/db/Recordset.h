@@ -68,6 +68,9 @@ public:
     // Value of the current row (including a pending edit). Unknown name: VbError DatabaseNoItem.
     Variant field(const QString& name) const;
     Variant field(int index) const;
+    // The value as the column stores it, as setField() takes it; a value the column refuses
+    // throws VbError.
+    static Variant stored(const ColumnInfo& column, const Variant& value);
     void setField(const QString& name, const Variant& value);
     void setField(int index, const Variant& value);
 

@@ -130,7 +130,10 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkRow(row);
     checkCol(col);
-    if (QTableWidgetItem* it = table_->item(row, col)) {
+    QTableWidgetItem* it = table_->item(row, col);
+    if (quiet_ && !quietAll_)
+        shownText_.try_emplace(std::uint64_t(row) << 32 | std::uint32_t(col), it ? it->text() : QString());
+    if (it) {
         it->setText(text);
     } else if (!text.isEmpty()) {
         auto* item = new QTableWidgetItem(text);
@@ -148,6 +151,8 @@ void FlexGrid::setRows(int rows)
         throw VbError(vberr::InvalidRowValue);
     if (rows == rows_)
         return;
+    if (quiet_)
+        quietAll_ = true;
     const int top = topRow_, left = leftCol_;
     hideScrolledRows(false);
     topRow_ = fixedRows_;
@@ -171,6 +176,8 @@ void FlexGrid::setCols(int cols)
         throw VbError(vberr::InvalidColValue);
     if (cols == cols_)
         return;
+    if (quiet_)
+        quietAll_ = true;
     const int top = topRow_, left = leftCol_;
     hideScrolledCols(false);
     leftCol_ = fixedCols_;
@@ -648,6 +655,8 @@ void FlexGrid::setColAlignment(int col, int alignment)
     checkCol(col);
     if (alignment < 0 || alignment > 9)
         throw VbError(vberr::InvalidPropertyValue);
+    if (colAlignment_[col] == alignment)
+        return;
     colAlignment_[col] = alignment;
     repaintCells();
 }
@@ -663,6 +672,8 @@ void FlexGrid::setFixedAlignment(int col, int alignment)
     checkCol(col);
     if (alignment < 0 || alignment > 9)
         throw VbError(vberr::InvalidPropertyValue);
+    if (fixedAlignment_[col] == alignment)
+        return;
     fixedAlignment_[col] = alignment;
     repaintCells();
 }
@@ -678,12 +689,16 @@ void FlexGrid::setMousePointer(int pointer)
 
 void FlexGrid::setBackColor(std::int32_t colour)
 {
+    if (backColor_ == colour)
+        return;
     backColor_ = colour;
     repaintCells();
 }
 
 void FlexGrid::setBackColorFixed(std::int32_t colour)
 {
+    if (backColorFixed_ == colour)
+        return;
     backColorFixed_ = colour;
     repaintCells();
 }
@@ -696,12 +711,16 @@ void FlexGrid::setBackColorBkg(std::int32_t colour)
 
 void FlexGrid::setForeColor(std::int32_t colour)
 {
+    if (foreColor_ == colour)
+        return;
     foreColor_ = colour;
     repaintCells();
 }
 
 void FlexGrid::setForeColorFixed(std::int32_t colour)
 {
+    if (foreColorFixed_ == colour)
+        return;
     foreColorFixed_ = colour;
     repaintCells();
 }
@@ -742,7 +761,45 @@ void FlexGrid::updateRowHeights()
     }
 }
 
-void FlexGrid::repaintCells() { table_->viewport()->update(); }
+void FlexGrid::repaintCells()
+{
+    if (quiet_)
+        quietAll_ = true;
+    table_->viewport()->update();
+}
+
+FlexGrid::QuietCells::QuietCells(FlexGrid& grid) : grid_(grid)
+{
+    if (grid_.quiet_)
+        return;
+    owner_ = true;
+    grid_.quiet_ = true;
+    grid_.quietAll_ = false;
+    grid_.quietPainted_ = false;
+}
+
+FlexGrid::QuietCells::~QuietCells()
+{
+    if (owner_)
+        grid_.endQuiet();
+}
+
+void FlexGrid::endQuiet()
+{
+    quiet_ = false;
+    if (quietAll_) {
+        table_->viewport()->update();
+    } else {
+        for (const auto& [key, before] : shownText_) {
+            const int row = int(key >> 32);
+            const int col = int(key & 0xFFFFFFFFu);
+            const QTableWidgetItem* it = table_->item(row, col);
+            if (quietPainted_ || (it ? it->text() : QString()) != before)
+                table_->showCellChanged(row, col);
+        }
+    }
+    shownText_.clear();
+}
 
 void FlexGrid::styleCell(QStyleOptionViewItem& o, int row, int col) const
 {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QScrollBar;
@@ -139,6 +140,21 @@ public:
     // Pixel rectangle of a cell in the grid control's coordinates (empty when scrolled away).
     QRect cellRect(int row, int col) const;
 
+    // While a scope is open, the cells written are repainted at its end, and only those whose
+    // text then differs from what they showed before: a text written and then formatted again,
+    // as a record is read, costs no paint of the cells that look the same.
+    class QuietCells {
+    public:
+        explicit QuietCells(FlexGrid& grid);
+        ~QuietCells();
+        QuietCells(const QuietCells&) = delete;
+        QuietCells& operator=(const QuietCells&) = delete;
+
+    private:
+        FlexGrid& grid_;
+        bool owner_ = false;
+    };
+
     // Used by the cell painter.
     void styleCell(QStyleOptionViewItem& option, int row, int col) const;
 
@@ -200,6 +216,7 @@ private:
     void updateRowHeights();
     void syncPalette();
     void repaintCells();
+    void endQuiet();
 
     FlexGridTable* table_;
     QScrollBar* vbar_;
@@ -229,6 +246,13 @@ private:
     bool dragging_ = false;
     bool afterDoubleClick_ = false;
     bool updatingBars_ = false;
+    // An open QuietCells scope: the text each written cell showed before it, and whether the
+    // scope must repaint every cell (rows or columns changed) or every written one (painted in
+    // between).
+    bool quiet_ = false;
+    bool quietAll_ = false;
+    bool quietPainted_ = false;
+    std::unordered_map<std::uint64_t, QString> shownText_;
 };
 
 }  // namespace velm

@@ -66,7 +66,23 @@ bool FlexGridTable::viewportEvent(QEvent* e)
         }
         return true;
     }
+    if (e->type() == QEvent::Paint && grid_->quiet_)
+        grid_->quietPainted_ = true;
     return QTableWidget::viewportEvent(e);
+}
+
+void FlexGridTable::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (grid_->quiet_)
+        return;  // shown when the quiet scope ends
+    QTableWidget::dataChanged(topLeft, bottomRight, roles);
+}
+
+void FlexGridTable::showCellChanged(int row, int col)
+{
+    const QModelIndex i = model()->index(row, col);
+    if (i.isValid())
+        QTableWidget::dataChanged(i, i, {});
 }
 
 }  // namespace velm

@@ -14,6 +14,8 @@ public:
 
     // The grid scrolls by hiding rows and columns; the table itself never scrolls.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Shows a cell whose text changed while the grid kept its cells quiet.
+    void showCellChanged(int row, int col);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -24,6 +26,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
 private:
     FlexGrid* grid_;

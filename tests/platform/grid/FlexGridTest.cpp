@@ -6,6 +6,7 @@
 #include "platform/core/VbError.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -295,3 +296,69 @@ TEST_F(FlexGridTest, EnabledAndColours)
 }
 
 }  // namespace
+
+// Paint regions of the cell area as the grid asks for them.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// Cells written in a quiet scope are painted at its end, and only those that look different.
+TEST_F(FlexGridTest, QuietCellsPaintOnlyWhatChanged)
+{
+    grid->setCols(3);
+    grid->setRows(4);
+    grid->setTextMatrix(1, 1, QStringLiteral("1,000"));
+    grid->setTextMatrix(2, 1, QStringLiteral("2,000"));
+    QTest::qWait(50);  // every paint the set-up asked for done
+    auto cellOnViewport = [&](int r, int c) {
+        const QRect g = grid->cellRect(r, c);
+        return QRect(vp()->mapFrom(grid, g.topLeft()), g.size()).adjusted(2, 2, -2, -2);
+    };
+
+    PaintRegions paints(vp());
+    {
+        const FlexGrid::QuietCells quiet(*grid);
+        grid->setTextMatrix(1, 1, QStringLiteral("1"));      // written, then formatted back
+        grid->setTextMatrix(1, 1, QStringLiteral("1,000"));
+        grid->setTextMatrix(2, 1, QStringLiteral("2"));      // changed
+        grid->setTextMatrix(3, 2, QStringLiteral("neu"));    // a cell that held nothing
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(paints.painted.isEmpty());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(paints.painted.intersects(cellOnViewport(1, 1)));
+    EXPECT_TRUE(paints.painted.contains(cellOnViewport(2, 1)));
+    EXPECT_TRUE(paints.painted.contains(cellOnViewport(3, 2)));
+    EXPECT_EQ(grid->TextMatrix(2, 1), "2");
+
+    // Painted in between (a window moved over it): what it showed then is painted over.
+    QTest::qWait(20);
+    paints.painted = QRegion();
+    {
+        const FlexGrid::QuietCells quiet(*grid);
+        grid->setTextMatrix(1, 1, QStringLiteral("1"));
+        vp()->repaint();
+        grid->setTextMatrix(1, 1, QStringLiteral("1,000"));
+        paints.painted = QRegion();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.painted.contains(cellOnViewport(1, 1)));
+
+    // Rows added in the scope: every cell is painted again.
+    paints.painted = QRegion();
+    {
+        const FlexGrid::QuietCells quiet(*grid);
+        grid->setTextMatrix(1, 1, QStringLiteral("1,000"));
+        grid->setRows(5);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.painted.contains(cellOnViewport(1, 1)));
+}
