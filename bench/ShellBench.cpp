@@ -218,13 +218,21 @@ void BM_Shell_Start_VelmToMainWindow(benchmark::State& state)
     // The bare program also runs once before every VELM run (not counted in VELM's time): the
     // counter "ratio" compares runs taken in turn, so that a change in the machine's load
     // between this case and the bare one does not show as a change of the ratio.
+    // The counter "ratio_menus" compares with the bare window that also shows the menus and
+    // the status bar, run in turn as well.
     double velm = 0;
     double bare = 0;
+    double bareMenus = 0;
     for (auto _ : state) {
         double bareShown = 0;
+        double bareMenusShown = 0;
         double velmShown = 0;
         if (!d.run(QStringLiteral(VELM_BARE_PROBE), bareShown, why)) {
             state.SkipWithError(("bare Qt " + why).c_str());
+            break;
+        }
+        if (!d.run(QStringLiteral(VELM_BARE_MENUS_PROBE), bareMenusShown, why)) {
+            state.SkipWithError(("bare Qt with menus " + why).c_str());
             break;
         }
         if (!d.run(d.program, velmShown, why)) {
@@ -234,6 +242,7 @@ void BM_Shell_Start_VelmToMainWindow(benchmark::State& state)
         state.SetIterationTime(velmShown);
         velm += velmShown;
         bare += bareShown;
+        bareMenus += bareMenusShown;
         // Quit ran the whole shut-down: the working copy is gone, so every start copies anew.
         if (QFile::exists(d.workingCopy)) {
             state.SkipWithError("the working copy was not removed at the end");
@@ -243,6 +252,10 @@ void BM_Shell_Start_VelmToMainWindow(benchmark::State& state)
     if (bare > 0) {
         state.counters["bare_ms"] = 1e3 * bare / double(state.iterations());
         state.counters["ratio"] = velm / bare;
+    }
+    if (bareMenus > 0) {
+        state.counters["bare_menus_ms"] = 1e3 * bareMenus / double(state.iterations());
+        state.counters["ratio_menus"] = velm / bareMenus;
     }
     velm::Connection admin(d.admin);
     if (admin.scalar(QStringLiteral("SELECT PROG FROM ADMIN")).toString() != u"TERRAV")
@@ -264,6 +277,21 @@ void BM_Shell_Bare_QtMainWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Shell_Bare_QtMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_Shell_Bare_QtMenuWindow(benchmark::State& state)
+{
+    DemoInstallation& d = demo();
+    std::string why;
+    for (auto _ : state) {
+        double shown = 0;
+        if (!d.run(QStringLiteral(VELM_BARE_MENUS_PROBE), shown, why)) {
+            state.SkipWithError(("bare Qt with menus " + why).c_str());
+            break;
+        }
+        state.SetIterationTime(shown);
+    }
+}
+BENCHMARK(BM_Shell_Bare_QtMenuWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- Panel 8: saving the entry window's input ---------------------------------------------
 
