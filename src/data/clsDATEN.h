@@ -230,7 +230,8 @@ public:
     // set a gathered column chooses or orders, is written at once after the gathered ones, and
     // after any failure the gathered columns are written again one by one, each showing its
     // own box. A failure of a gathered column is told by the call that writes it: a later
-    // grid column write or finish(). Batches do not nest: an inner one adds to the outer.
+    // grid column write or finish(). Batches do not nest: an inner one adds to the outer. The
+    // grids of gathered columns must outlive the batch: they are read again after a failure.
     class ColumnBatch {
     public:
         explicit ColumnBatch(clsDATEN& data);
