@@ -247,14 +247,34 @@ Recordset clsDATEN::openRowSet(const QString& SPV, const Keys& k, bool valueOnly
         for (const QString& n : keyCols)
             addOnce(cols, n);
 
+    return c.openRecordset(names.select(cols, where.isEmpty() ? QStringList() : QStringList{where}, rowSetOrder(k)),
+                           params);
+}
+
+QStringList clsDATEN::rowSetOrder(const Keys& k)
+{
+    TableNames names(conn(), table_);
     QStringList order;
     for (const QString& n : k.name)
         if (!n.isEmpty())
             addOnce(order, names.info(n).name);
     for (const QString& n : tableOrder())
         addOnce(order, n);
+    return order;
+}
 
-    return c.openRecordset(names.select(cols, where.isEmpty() ? QStringList() : QStringList{where}, order), params);
+std::vector<std::pair<QString, Variant>> clsDATEN::gridKeyValues(const Keys& k) const
+{
+    std::vector<std::pair<QString, Variant>> keys;
+    if (!idColumn_.isEmpty())
+        keys.emplace_back(idColumn_, Variant::lng(idValue_));
+    for (int j = 0; j < 3; ++j)
+        if (!k.name[j].isEmpty() && !k.value[j].isMissing())
+            keys.emplace_back(k.name[j], k.value[j]);
+    for (int j = 0; j < 3; ++j)
+        if (!keyColumn_[j].isEmpty())
+            keys.emplace_back(keyColumn_[j], Variant::string(keyValue_[j]));
+    return keys;
 }
 
 Recordset clsDATEN::DT(const QString& SPV, SPI_DEF) { return openRowSet(SPV, SPI_KEYS); }
@@ -458,15 +478,8 @@ bool clsDATEN::writeGridColumn(const QString& SPV, const FlexGrid& grid, const Q
 
     if (rs.isOpen()) {
         KeyFields keys;
-        if (!idColumn_.isEmpty())
-            keys.add(rs.fieldIndex(idColumn_), Variant::lng(idValue_));
-        for (int j = 0; j < 3; ++j)
-            if (!k.name[j].isEmpty() && !k.value[j].isMissing())
-                keys.add(rs.fieldIndex(k.name[j]), k.value[j]);
-        // The grid writer writes every named key, an empty value included.
-        for (int j = 0; j < 3; ++j)
-            if (!keyColumn_[j].isEmpty())
-                keys.add(rs.fieldIndex(keyColumn_[j]), Variant::string(keyValue_[j]));
+        for (const auto& [n, v] : gridKeyValues(k))
+            keys.add(rs.fieldIndex(n), v);
         if (enabled)
             keys.prepare(conn(), table_, rs);
 

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace velm {
@@ -271,6 +272,11 @@ private:
     QString rowSetWhere(const QString& SPV, const Keys& k, std::vector<Variant>& params);
     // The order of rows that the table itself gives: ID, then its other key columns.
     const QStringList& tableOrder();
+    // The columns that order the row set: the index columns, then the table's own order.
+    QStringList rowSetOrder(const Keys& k);
+    // The key fields the grid writer sets in a row besides the value column, by the caller's
+    // names: the id, the index values given, every named text key (an empty value included).
+    std::vector<std::pair<QString, Variant>> gridKeyValues(const Keys& k) const;
     bool writeOne(const QString& SPV, const Variant& value, const Keys& k);
     bool writeList(const QString& SPV, const VariantArray& list, const Keys& k);
     bool readOne(const QString& SPV, Variant& value, const Keys& k);

@@ -257,26 +257,15 @@ bool clsDATEN::gatherGridColumn(const QString& SPV, const FlexGrid& grid, const 
         const ColumnInfo& column = names.info(SPV);
         const QString name = column.name;
 
-        // The columns that choose the row set (with their values) and those that order it.
-        std::vector<std::pair<QString, Variant>> keyValues;
-        auto key = [&](const QString& n, const Variant& v) { keyValues.emplace_back(names.info(n).name, v); };
-        if (!idColumn_.isEmpty())
-            key(idColumn_, Variant::lng(idValue_));
-        for (int j = 0; j < 3; ++j)
-            if (!k.name[j].isEmpty() && !k.value[j].isMissing())
-                key(k.name[j], k.value[j]);
-        for (int j = 0; j < 3; ++j)
-            if (!keyColumn_[j].isEmpty())
-                key(keyColumn_[j], Variant::string(keyValue_[j]));
+        // The columns that choose the row set (with their values, in the table's spelling) and
+        // those that order it.
+        std::vector<std::pair<QString, Variant>> keyValues = gridKeyValues(k);
         QStringList chooses;
-        for (const auto& kv : keyValues)
+        for (auto& kv : keyValues) {
+            kv.first = names.info(kv.first).name;
             addOnce(chooses, kv.first);
-        QStringList order;
-        for (const QString& n : k.name)
-            if (!n.isEmpty())
-                addOnce(order, names.info(n).name);
-        for (const QString& n : tableOrder())
-            addOnce(order, n);
+        }
+        const QStringList order = rowSetOrder(k);
         // The writer sets no value of a fourth index, so its rows would not be found by it.
         if (containsName(chooses, name) || !k.value[3].isMissing())
             return false;
